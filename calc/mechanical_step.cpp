@@ -1,0 +1,77 @@
+#include "calc/checked_arithmetic.h"
+#include "calc/field_numbers.h"
+#include "calc/steps.h"
+
+namespace vufelor {
+namespace {
+
+constexpr long double TwoPiForCompliance = 6.28L; // 2π as the compliance formula takes it
+constexpr long double TwoPiForVolume = 6.283L;    // 2π as the volume formula takes it
+constexpr long double AirLoadPerArea = 575.0L;    // grams of air moving with 1 m^1.5 of Sd
+constexpr long double RhoCSquared = 1.42e8L;      // ρc² of air, in the units of Vas
+
+// A named record field enters the formulas as recorded; F1, F2 are carried unrounded.
+void Compute(SpeakerRecord& r, FieldAccess& fields) {
+    Record(r.Fs, TextToNumber(fields.text("Edit2")));
+    const long double f2 = TextToNumber(fields.text("Edit7"));
+    const long double f1 = TextToNumber(fields.text("Edit6"));
+    const long double dF = Checked(f2 - f1);
+
+    const long double r0 = r.R0;
+    const long double fs = r.Fs;
+    Record(r.Qms, Checked(Checked(Checked(std::sqrt(r0)) * fs) / dF));
+    Record(r.Qes, Checked(r.Qms / Checked(r0 - 1)));
+    Record(r.Qts, Checked(r.Qms / r0));
+    fields.setText("edit12", NumberToText(r.Qms));
+    fields.setText("edit13", NumberToText(r.Qes));
+    fields.setText("edit14", NumberToText(r.Qts));
+
+    Record(r.FsLoaded, TextToNumber(fields.text("Edit9")));
+    Record(r.AddedMass, TextToNumber(fields.text("Edit8")));
+    const long double fsLoaded = r.FsLoaded;
+    const long double mass = r.AddedMass;
+
+    // k = 1 / ((2π)² × mass in kg)
+    const long double twoPiSquared = Checked(TwoPiForCompliance * TwoPiForCompliance);
+    const long double k = Checked(1 / Checked(Checked(twoPiSquared * mass) / 1000));
+
+    const long double product = Checked(Checked(fs + fsLoaded) * Checked(fs - fsLoaded));
+    const long double both = Checked(fs * fsLoaded);
+    Record(r.Cms, Checked(Checked(product / Checked(both * both)) * k));
+
+    const long double ratio = Checked(fs / fsLoaded);
+    Record(r.Mms, Checked(mass / Checked(Checked(ratio * ratio) - 1)));
+
+    // Sd^1.5 as e^(1.5 ln Sd): a zero or negative area fails here.
+    const long double sd = r.Sd;
+    const long double airLoad = Checked(std::exp(Checked(1.5L * Checked(std::log(sd)))));
+    Record(r.Mmd, Checked(r.Mms - Checked(AirLoadPerArea * airLoad)));
+
+    // The equivalent volume follows from the compliance of the whole moving mass, air load
+    // included, so it divides by Mms and not by Mmd.
+    const long double omega = Checked(TwoPiForVolume * fs);
+    const long double numerator = Checked(Checked(sd * sd) * RhoCSquared);
+    const long double denominator =
+        Checked(Checked(omega * omega) * Checked(static_cast<long double>(r.Mms) * 0.001L));
+    Record(r.Vas, Checked(numerator / denominator));
+
+    fields.setText("Edit17", NumberToText(r.Cms));
+    fields.setText("Edit18", NumberToText(r.Vas));
+    fields.setText("Edit19", NumberToText(r.Mms));
+    fields.setText("Edit20", NumberToText(r.Mmd));
+}
+
+} // namespace
+
+void MechanicalStep(SpeakerRecord& record, FieldAccess& fields) {
+    try {
+        Compute(record, fields);
+    } catch (...) {
+        for (const char* name :
+             {"Edit17", "Edit18", "Edit19", "Edit20", "edit12", "edit13", "edit14"}) {
+            fields.setText(name, FailureMarker);
+        }
+    }
+}
+
+} // namespace vufelor

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vufelor {
+
+// 10^n in extended precision, n >= 0: exact up to 10^27, correctly rounded beyond, infinite
+// past the extended range.
+long double PowerOfTen(std::int64_t n);
+
+} // namespace vufelor

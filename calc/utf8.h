@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace vufelor {
+
+// The UTF-8 bytes of one character.
+std::string Utf8(char32_t c);
+
+} // namespace vufelor
