@@ -20,6 +20,8 @@ inline long double TextToNumber(std::string_view text) {
 
 // Number -> field text: general format, 15 significant digits.
 std::string NumberToText(double value, char32_t separator);
-inline std::string NumberToText(double value) { return NumberToText(value, DecimalSeparator); }
+inline std::string NumberToText(double value) {
+    return NumberToText(value, DecimalSeparator);
+}
 
 } // namespace vufelor

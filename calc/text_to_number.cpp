@@ -12,7 +12,9 @@ namespace {
 // The exponent's digits are taken only while the exponent read so far is below this.
 constexpr int ExponentDigitsStop = 500;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 [[noreturn]] void Invalid(std::string_view text) {
     throw Failure("'" + std::string(text) + "' is not a valid floating point value");
