@@ -11,9 +11,10 @@ namespace vufelor {
 class FieldAccess {
 public:
     virtual ~FieldAccess() = default;
-    virtual std::string text(std::string_view name) const = 0; // an edit's text, UTF-8
-    virtual void setText(std::string_view name,
-                         std::string_view text) = 0; // an edit's or a label's
+    // An edit's text, UTF-8.
+    virtual std::string text(std::string_view name) const = 0;
+    // Sets an edit's or a label's text.
+    virtual void setText(std::string_view name, std::string_view text) = 0;
 };
 
 // Field texts held in a map, for tests and for programs without the window. A name never set
