@@ -47,8 +47,9 @@ void Compute(SpeakerRecord& r, FieldAccess& fields) {
     const long double airLoad = Checked(std::exp(Checked(1.5L * Checked(std::log(sd)))));
     Record(r.Mmd, Checked(r.Mms - Checked(AirLoadPerArea * airLoad)));
 
-    // The equivalent volume follows from the compliance of the whole moving mass, air load
-    // included, so it divides by Mms and not by Mmd.
+    // Vas = ρc²·Sd²·Cms, and the compliance belongs to the whole moving mass, air load included
+    // (Cms above comes from Mms too). So Vas divides by Mms, not by Mmd: Mmd would inflate Vas
+    // by Mms/Mmd and turn it negative whenever the air-load estimate exceeds Mms.
     const long double omega = Checked(TwoPiForVolume * fs);
     const long double numerator = Checked(Checked(sd * sd) * RhoCSquared);
     const long double denominator =

@@ -66,7 +66,8 @@ void TestMechanicalStep::computes_data() {
     QTest::addColumn<QStringList>("shown"); // Qms, Qes, Qts, Cms, Vas, Mms, Mmd
 
     // Exact values from a rational-number model of arithmetic with a 64-bit significand,
-    // independent of this code (Sd^1.5 to 60 digits).
+    // independent of this code (Sd^1.5 to 60 digits). Vas divides by Mms, the mass with its air
+    // load, so it stays positive while Mmd is negative.
     QTest::newRow("worked example")
         << QStringList{"40", "30", "50", "30", "20"}
         << Numbers{{"Fs", 40},
