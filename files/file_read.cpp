@@ -1,0 +1,41 @@
+#include "files/file_io.h"
+#include "files/io_message.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vufelor {
+
+std::string ReadWholeFile(const std::string& path) {
+    if (path.find('\0') != std::string::npos) {
+        ThrowIoFailure(ENAMETOOLONG); // no system call can name it
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        ThrowIoFailure(errno);
+    }
+    std::string bytes;
+    int error = 0;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(count));
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            error = errno;
+            break;
+        }
+    }
+    if (::close(fd) != 0 && error == 0 && errno != EINTR) {
+        error = errno;
+    }
+    if (error != 0) {
+        ThrowIoFailure(error);
+    }
+    return bytes;
+}
+
+} // namespace vufelor

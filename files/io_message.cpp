@@ -1,0 +1,40 @@
+#include "files/io_message.h"
+
+#include "calc/failure.h"
+
+#include <cerrno>
+#include <charconv>
+
+namespace vufelor {
+
+std::string IoMessage(int error) {
+    switch (error) {
+    case ENOENT:
+        return "File not found";
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return "Invalid filename";
+    case EMFILE:
+    case ENFILE:
+        return "Too many open files";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return "File access denied";
+    case ENOSPC:
+    case EDQUOT:
+        return "Disk full";
+    default: {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, error).ptr;
+        return "I/O error " + std::string(digits, end);
+    }
+    }
+}
+
+void ThrowIoFailure(int error) {
+    throw Failure(IoMessage(error));
+}
+
+} // namespace vufelor

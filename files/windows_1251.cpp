@@ -1,0 +1,49 @@
+#include "files/windows_1251.h"
+
+#include <array>
+
+namespace vufelor {
+namespace {
+
+// Bytes 0x80 to 0xBF; 0xC0 to 0xFF are А to я in order, and below 0x80 it is ASCII.
+constexpr std::array<char16_t, 64> Upper = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, // 80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, // 98, undefined first
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, // A0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, // A8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, // B0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B8
+};
+
+constexpr char32_t CyrillicA = 0x0410;
+
+} // namespace
+
+char32_t Windows1251ToUnicode(unsigned char byte) {
+    if (byte < 0x80) {
+        return byte;
+    }
+    if (byte >= 0xC0) {
+        return CyrillicA + (byte - 0xC0);
+    }
+    return Upper[byte - 0x80];
+}
+
+std::optional<unsigned char> UnicodeToWindows1251(char32_t character) {
+    if (character < 0x80) {
+        return static_cast<unsigned char>(character);
+    }
+    if (character >= CyrillicA && character < CyrillicA + 64) {
+        return static_cast<unsigned char>(0xC0 + (character - CyrillicA));
+    }
+    for (std::size_t i = 0; i < Upper.size(); ++i) {
+        if (Upper[i] == character) {
+            return static_cast<unsigned char>(0x80 + i);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace vufelor
