@@ -2,6 +2,8 @@
 #include "calc/field_numbers.h"
 #include "calc/utf8.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,33 +30,42 @@ std::string NumberToText(double value, char32_t separator) {
     const int e = rounded.exponent; // value = 0.d1d2... × 10^e
     const std::string sep = Utf8(separator);
 
-    std::string text = value < 0 ? "-" : "";
+    // Built in place and copied out once: the longest text is 0, the separator, three zeros
+    // and fifteen digits, or a scientific one with a three-digit exponent.
+    char text[48];
+    char* out = text;
+    const auto put = [&](std::string_view part) { out = std::copy(part.begin(), part.end(), out); };
+    if (value < 0) {
+        *out++ = '-';
+    }
     if (e >= -3 && e <= 15) {
         if (e <= 0) {
-            text += "0" + sep + std::string(static_cast<std::size_t>(-e), '0');
-            text += digits;
+            *out++ = '0';
+            put(sep);
+            out = std::fill_n(out, -e, '0');
+            put(digits);
         } else if (static_cast<int>(digits.size()) <= e) {
-            text += digits;
-            text += std::string(static_cast<std::size_t>(e) - digits.size(), '0');
+            put(digits);
+            out = std::fill_n(out, e - static_cast<int>(digits.size()), '0');
         } else {
-            text += digits.substr(0, static_cast<std::size_t>(e));
-            text += sep;
-            text += digits.substr(static_cast<std::size_t>(e));
+            put(digits.substr(0, static_cast<std::size_t>(e)));
+            put(sep);
+            put(digits.substr(static_cast<std::size_t>(e)));
         }
-        return text;
+        return std::string(text, out);
     }
 
-    text += digits.front();
+    *out++ = digits.front();
     if (digits.size() > 1) {
-        text += sep;
-        text += digits.substr(1);
+        put(sep);
+        put(digits.substr(1));
     }
-    text += 'E';
+    *out++ = 'E';
     if (e - 1 < 0) {
-        text += '-';
+        *out++ = '-';
     }
-    text += std::to_string(std::abs(e - 1));
-    return text;
+    out = std::to_chars(out, text + sizeof text, std::abs(e - 1)).ptr;
+    return std::string(text, out);
 }
 
 } // namespace vufelor

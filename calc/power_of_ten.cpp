@@ -1,19 +1,33 @@
 #include "calc/power_of_ten.h"
 
+#include <array>
 #include <charconv>
 #include <limits>
 #include <string>
 
 namespace vufelor {
 
+namespace {
+
+constexpr std::int64_t ExactLimit = 27; // 5^27 still fits the 64-bit significand
+
+// Every product here is exact, so the table holds the powers themselves. Looked up, not
+// multiplied out: the field conversion asks for one on nearly every number.
+constexpr std::array<long double, ExactLimit + 1> ExactPowers = [] {
+    std::array<long double, ExactLimit + 1> powers{};
+    long double power = 1;
+    for (long double& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+} // namespace
+
 long double PowerOfTen(std::int64_t n) {
-    constexpr std::int64_t ExactLimit = 27; // 5^27 still fits the 64-bit significand
     if (n <= ExactLimit) {
-        long double power = 1;
-        for (std::int64_t k = 0; k < n; ++k) {
-            power *= 10;
-        }
-        return power;
+        return ExactPowers[static_cast<std::size_t>(n)];
     }
     constexpr std::int64_t BeyondExtendedRange = 5000;
     if (n >= BeyondExtendedRange) {

@@ -5,12 +5,22 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace vufelor {
 namespace {
 
 // The exponent's digits are taken only while the exponent read so far is below this.
 constexpr int ExponentDigitsStop = 500;
+
+// The largest whole number w for which w × 10 + 9 still fits both a 64-bit integer and the
+// significand of a long double, so that every step of the digit loop is exact.
+constexpr std::uint64_t WholeDigitsLimit =
+    ((std::numeric_limits<long double>::digits >= 64
+          ? std::numeric_limits<std::uint64_t>::max()
+          : (std::uint64_t{1} << std::numeric_limits<long double>::digits)) -
+     9) /
+    10;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -38,22 +48,40 @@ long double TextToNumber(std::string_view text, char32_t separator) {
         ++i;
     }
 
+    // value × 10 + digit is exact in extended precision while the value is a whole number that
+    // the significand holds, so those first digits are gathered faster in an integer; the
+    // extended value takes over before the integer could leave that range.
+    std::uint64_t whole = 0;
+    bool wholeExact = true;
     long double value = 0;
     bool mantissaSeen = false;
     std::int64_t fractionDigits = 0;
     const auto readDigits = [&](bool fraction) {
+        const std::size_t first = i;
         while (i < text.size() && IsDigit(text[i])) {
-            value = value * 10 + (text[i] - '0');
-            mantissaSeen = true;
-            fractionDigits += fraction ? 1 : 0;
+            const int digit = text[i] - '0';
+            if (wholeExact && whole <= WholeDigitsLimit) {
+                whole = whole * 10 + static_cast<std::uint64_t>(digit);
+            } else {
+                if (wholeExact) {
+                    value = static_cast<long double>(whole);
+                    wholeExact = false;
+                }
+                value = value * 10 + digit;
+            }
             ++i;
         }
+        mantissaSeen = mantissaSeen || i > first;
+        fractionDigits += fraction ? static_cast<std::int64_t>(i - first) : 0;
     };
     readDigits(false);
     if (text.substr(i).starts_with(sep)) {
         i += sep.size();
         mantissaSeen = true;
         readDigits(true);
+    }
+    if (wholeExact) {
+        value = static_cast<long double>(whole);
     }
     if (!mantissaSeen || !std::isfinite(value)) {
         Invalid(text);

@@ -61,6 +61,9 @@ void TestFieldNumbers::readsAcceptedTexts_data() {
     QTest::newRow("leading exponent zeros") << QByteArray("1e0000007") << 1e7L;
     QTest::newRow("too small reads as 0") << QByteArray("1e-4999") << 0.0L;
     QTest::newRow("zero with a huge exponent") << QByteArray("0e4999") << 0.0L;
+    // Digits past the 64-bit range of whole numbers keep being read, rounded in extended.
+    QTest::newRow("2^64 + 1 rounds to even")
+        << QByteArray("18446744073709551617") << 18446744073709551616.0L;
     QTest::newRow("long fraction") << QByteArray("0." + QByteArray(5000, '0') + "1") << 0.0L;
 }
 
@@ -138,6 +141,9 @@ void TestFieldNumbers::showsNumbers_data() {
     // A 16th digit of 5 rounds up, also where the value is an exact tie.
     QTest::newRow("exact tie rounds up") << 1234567890123445.0 << QByteArray("1.23456789012345E15");
     QTest::newRow("carry into a new digit") << 9.9999999999999995 << QByteArray("10");
+    // Exactly 0.000119910813565364 49999957...: rounded to 21 digits it reads ...3645 00000.
+    QTest::newRow("nines below a 16th digit of 4")
+        << 0.0001199108135653645 << QByteArray("0.000119910813565364");
     QTest::newRow("16th digit below 5") << 9.999999999999995 << QByteArray("9.99999999999999");
     QTest::newRow("carry to 1e15") << 999999999999999.9 << QByteArray("1E15");
     QTest::newRow("0.1") << 0.1 << QByteArray("0.1");
