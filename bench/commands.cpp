@@ -1,0 +1,106 @@
+// CPU time of one whole measurement as the window runs it: the electrical step, the mechanical
+// step, and saving the parameter file (where the file layer is built).
+#include "calc/field_access.h"
+#include "calc/speaker_record.h"
+#include "calc/steps.h"
+
+#include <benchmark/benchmark.h>
+
+#if VUFELOR_BENCH_SAVE
+#include "files/parameter_file.h"
+#include "files/parameter_file_commands.h"
+
+#include "calc/failure.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// A typical 16 cm woofer, as typed.
+void TypeMeasurement(vufelor::FieldTable& fields) {
+    fields.setText("Edit11", "Woofer 16 cm");
+    fields.setText("Edit1", "6.2");   // Re
+    fields.setText("Edit2", "52.3");  // Fs
+    fields.setText("Edit3", "48");    // Rmax
+    fields.setText("Edit4", "0.13");  // diameter
+    fields.setText("Edit10", "10.5"); // Z1k
+    fields.setText("Edit6", "39.8");  // F1
+    fields.setText("Edit7", "61.7");  // F2
+    fields.setText("Edit8", "10");    // added mass
+    fields.setText("Edit9", "41.2");  // Fs with the mass
+}
+
+bool Failed(const vufelor::FieldTable& fields) {
+    for (const auto& [name, text] : fields.texts()) {
+        if (text == vufelor::FailureMarker) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void BothSteps(benchmark::State& state) {
+    vufelor::FieldTable fields;
+    TypeMeasurement(fields);
+    vufelor::SpeakerRecord record;
+    for (auto _ : state) {
+        vufelor::ElectricalStep(record, fields);
+        vufelor::MechanicalStep(record, fields);
+        benchmark::DoNotOptimize(record);
+    }
+    // A failing step would take a shorter road and make the figure meaningless.
+    if (Failed(fields)) {
+        state.SkipWithError("a step failed on the benchmark's measurement");
+    }
+}
+
+#if VUFELOR_BENCH_SAVE
+// The record that a save writes: a measurement after both steps.
+vufelor::SpeakerRecord Measured(vufelor::FieldTable& fields) {
+    TypeMeasurement(fields);
+    vufelor::SpeakerRecord record;
+    vufelor::ElectricalStep(record, fields);
+    vufelor::MechanicalStep(record, fields);
+    return record;
+}
+
+// The file's bytes alone, without the file system.
+void EncodeFile(benchmark::State& state) {
+    vufelor::FieldTable fields;
+    const vufelor::SpeakerRecord record = Measured(fields);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vufelor::EncodeParameterFile(record));
+    }
+}
+
+// The whole "Сохранить" command, the same file replaced on every run.
+void SaveFile(benchmark::State& state) {
+    vufelor::FieldTable fields;
+    vufelor::SpeakerRecord record = Measured(fields);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vufelor-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directory(folder);
+    const std::string path = (folder / "woofer.txt").string();
+    const vufelor::AskFileName ask = [&]() -> std::optional<std::string> { return path; };
+    try {
+        for (auto _ : state) {
+            vufelor::SaveParameterFile(record, fields, ask);
+        }
+    } catch (const vufelor::Failure& failure) {
+        state.SkipWithError(failure.what());
+    }
+    std::filesystem::remove_all(folder);
+}
+#endif
+
+} // namespace
+
+BENCHMARK(BothSteps);
+#if VUFELOR_BENCH_SAVE
+BENCHMARK(EncodeFile);
+BENCHMARK(SaveFile);
+#endif
