@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a configured and built tree, installs it into this machine,
+# starts the installed /usr/bin/vufelor under a private Xvfb until its window is mapped, stops
+# it, and removes the package again unless it was installed before. Needs root (or sudo).
+#   packaging/check_deb.sh BUILD_DIR
+set -euo pipefail
+build=$(realpath "$1")
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+fi
+
+work=$(mktemp -d)
+chmod 755 "$work" # apt reads the package as its own unprivileged user
+xvfb=""
+app=""
+installed_here=""
+cleanup() {
+    local status=$?
+    set +e
+    if [ -n "$app" ]; then
+        kill "$app" 2>/dev/null
+        wait "$app" 2>/dev/null
+    fi
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null
+    fi
+    if [ -n "$installed_here" ]; then
+        "${sudo[@]}" dpkg --purge vufelor >/dev/null || status=1
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+fail() {
+    echo "check_deb: $*" >&2
+    exit 1
+}
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
+    fail "cpack failed: $(cat "$work/cpack.log")"
+debs=("$work"/vufelor_*.deb)
+deb=${debs[0]}
+[ -f "$deb" ] || fail "cpack made no package"
+echo "package: $(basename "$deb")"
+dpkg-deb --field "$deb" Package Version Architecture Depends
+
+contents=$(dpkg-deb --contents "$deb")
+for f in ./usr/bin/vufelor ./usr/share/applications/org.example.vufelor.desktop \
+    ./usr/share/icons/hicolor/scalable/apps/org.example.vufelor.svg \
+    ./usr/share/metainfo/org.example.vufelor.metainfo.xml; do
+    grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
+done
+depends=$(dpkg-deb --field "$deb" Depends)
+# Qt and the C++ runtime come from dpkg-shlibdeps, the fonts from the package's own list.
+for lib in libqt6widgets6 libqt6core6 libstdc++6 fonts-liberation2; do
+    grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib"
+done
+
+if ! dpkg-query -W -f='${Status}' vufelor 2>/dev/null | grep -q '^install ok installed$'; then
+    installed_here=yes
+fi
+# apt-get, unlike dpkg -i, also brings in any dependency that is missing.
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "$deb" >"$work/apt.log" 2>&1 || fail "apt-get install failed: $(cat "$work/apt.log")"
+[ -x /usr/bin/vufelor ] || fail "/usr/bin/vufelor is not there after installing"
+dpkg -L vufelor | grep -qx /usr/share/applications/org.example.vufelor.desktop ||
+    fail "dpkg does not list the desktop entry"
+
+# Xvfb picks a free display number itself and writes it to the file.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+until [ -s "$work/display" ]; do
+    kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.05
+done
+export DISPLAY=:$(head -n1 "$work/display")
+unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+cd "$work"
+/usr/bin/vufelor 2>"$work/vufelor.log" &
+app=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n1) ||
+    fail "the installed program mapped no window: $(cat "$work/vufelor.log")"
+title=$(xdotool getwindowname "$window")
+geometry=$(xwininfo -id "$window" | awk '/Width:|Height:/ { printf "%s ", $2 }')
+echo "installed /usr/bin/vufelor mapped window $window \"$title\", size ${geometry% }"
+kill -0 "$app" || fail "the installed program ended by itself"
