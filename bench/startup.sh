@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Start-up time and peak memory of the program against an empty Qt window of the same size,
-# measured side by side under a private Xvfb: the two are launched alternately, each run timed
-# from launch until its window is mapped, and VmHWM read at that moment.
+# Start-up time and peak memory of the program against an empty Qt window of the same size (the
+# floor of any Qt program), measured side by side under a private Xvfb. A second reference, the
+# same window with one label, shows what text alone costs. The three are launched in turn, the
+# order rotating every round; each run is timed from launch until its window is mapped, and
+# VmHWM is read at that moment.
 #   bench/startup.sh [build dir] [runs]        (defaults: build/h-bench, 21)
-# Prints every run and the medians; the ratios are program over empty window (target <= 1.10).
+# Prints every run, the medians and the median ratio of each round's pair.
 set -euo pipefail
 build=${1:-build/h-bench}
 runs=${2:-21}
-program=$build/app/vufelor
-floor=$build/bench/bench_empty_window
 probe=$build/bench/bench_map_probe
-for f in "$program" "$floor" "$probe"; do
+programs=("$build/app/vufelor" "$build/bench/bench_empty_window" "$build/bench/bench_text_window")
+for f in "$probe" "${programs[@]}"; do
     [ -x "$f" ] || { echo "startup.sh: $f is missing: build it first" >&2; exit 2; }
 done
 
@@ -39,37 +40,35 @@ unset QT_QPA_PLATFORM # the real X platform, as a user gets it
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-measure() { # program -> "ms kB"
-    "$probe" "$1"
-}
-
-# One run of each first, so that both start with the same warm caches.
-measure "$program" >/dev/null
-measure "$floor" >/dev/null
-
-printf '%-4s %12s %12s %12s %12s\n' run "program ms" "empty ms" "program kB" "empty kB"
-for ((i = 1; i <= runs; ++i)); do
-    # Alternate which of the two goes first, so that neither always follows the other.
-    if ((i % 2)); then
-        read -r pm pk < <(measure "$program")
-        read -r fm fk < <(measure "$floor")
-    else
-        read -r fm fk < <(measure "$floor")
-        read -r pm pk < <(measure "$program")
-    fi
-    printf '%-4s %12s %12s %12s %12s\n' "$i" "$pm" "$fm" "$pk" "$fk"
-    echo "$pm $fm $pk $fk" >>"$work/runs"
+# One run of each first, so that all start with the same warm caches.
+for p in "${programs[@]}"; do
+    "$probe" "$p" >/dev/null
 done
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-pm=$(cut -d' ' -f1 "$work/runs" | median)
-fm=$(cut -d' ' -f2 "$work/runs" | median)
-pk=$(cut -d' ' -f3 "$work/runs" | median)
-fk=$(cut -d' ' -f4 "$work/runs" | median)
-tr=$(awk '{ print $1 / $2 }' "$work/runs" | median)
-kr=$(awk '{ print $3 / $4 }' "$work/runs" | median)
+printf '%-4s %9s %9s %9s %10s %10s %10s\n' run "prog ms" "empty ms" "text ms" \
+    "prog kB" "empty kB" "text kB"
+for ((i = 0; i < runs; ++i)); do
+    ms=() kb=()
+    for ((k = 0; k < 3; ++k)); do
+        j=$(((i + k) % 3)) # rotate, so that none always follows another
+        read -r "ms[j]" "kb[j]" < <("$probe" "${programs[j]}")
+    done
+    printf '%-4s %9s %9s %9s %10s %10s %10s\n' $((i + 1)) "${ms[@]}" "${kb[@]}"
+    echo "${ms[*]} ${kb[*]}" >>"$work/runs"
+done
+
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+column() { awk -v c="$1" '{ print $c }' "$work/runs" | median; }
+ratio() { awk -v a="$1" -v b="$2" '{ print $a / $b }' "$work/runs" | median; }
+
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf 'median start-up: program %s ms, empty window %s ms; median ratio of pairs %.3f\n' \
-    "$pm" "$fm" "$tr"
-printf 'median peak RSS: program %s kB, empty window %s kB; median ratio of pairs %.3f\n' \
-    "$pk" "$fk" "$kr"
+printf 'start-up, median ms: program %s, empty window %s, one label %s\n' \
+    "$(column 1)" "$(column 2)" "$(column 3)"
+printf 'peak RSS, median kB: program %s, empty window %s, one label %s\n' \
+    "$(column 4)" "$(column 5)" "$(column 6)"
+printf 'median ratio, program / empty window: start-up %.3f, memory %.3f  (target <= 1.10)\n' \
+    "$(ratio 1 2)" "$(ratio 4 5)"
+printf 'median ratio, program / one label:    start-up %.3f, memory %.3f\n' \
+    "$(ratio 1 3)" "$(ratio 4 6)"
