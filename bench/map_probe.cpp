@@ -1,13 +1,15 @@
 // Starts a program with no arguments and waits, on the X server, for its top-level window to be
-// mapped. Then stops the program, reads its peak resident memory and prints one line:
-//   <milliseconds from launch to map> <VmHWM in kB>
+// mapped. Then stops the program, reads what it has used so far and prints one line:
+//   <ms from launch to map> <CPU ms of all its threads> <VmHWM in kB>
 // X events give the moment exactly; polling xwininfo or xdotool would add their own latency.
+// CPU time is less disturbed than the wall clock by other work on a busy machine.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/select.h>
@@ -47,6 +49,20 @@ long PeakResidentKb(pid_t pid) {
         }
     }
     return -1;
+}
+
+// The time on CPU of every thread of the process, from the scheduler's nanosecond counters.
+double CpuMs(pid_t pid) {
+    long long ns = 0;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        long long taskNs = 0;
+        if (schedstat >> taskNs) {
+            ns += taskNs;
+        }
+    }
+    return static_cast<double>(ns) / 1e6;
 }
 
 void Stop(pid_t pid) {
@@ -92,11 +108,14 @@ int main(int argc, char* argv[]) {
                 continue;
             }
             const auto mapped = std::chrono::steady_clock::now();
-            kill(pid, SIGSTOP); // freeze it, so the peak is the one at the moment of mapping
+            // Freeze it, so that what is read is what it had used at the moment of mapping.
+            kill(pid, SIGSTOP);
+            waitpid(pid, nullptr, WUNTRACED);
             const long peakKb = PeakResidentKb(pid);
+            const double cpuMs = CpuMs(pid);
             Stop(pid);
             const double ms = std::chrono::duration<double, std::milli>(mapped - start).count();
-            std::printf("%.2f %ld\n", ms, peakKb);
+            std::printf("%.2f %.2f %ld\n", ms, cpuMs, peakKb);
             return 0;
         }
         if (waitpid(pid, nullptr, WNOHANG) == pid) {

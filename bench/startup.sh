@@ -2,8 +2,8 @@
 # Start-up time and peak memory of the program against an empty Qt window of the same size (the
 # floor of any Qt program), measured side by side under a private Xvfb. A second reference, the
 # same window with one label, shows what text alone costs. The three are launched in turn, the
-# order rotating every round; each run is timed from launch until its window is mapped, and
-# VmHWM is read at that moment.
+# order rotating every round; each run is timed from launch until its window is mapped, and the
+# CPU time of all its threads and its VmHWM are read at that moment.
 #   bench/startup.sh [build dir] [runs]        (defaults: build/h-bench, 21)
 # Prints every run, the medians and the median ratio of each round's pair.
 set -euo pipefail
@@ -45,16 +45,17 @@ for p in "${programs[@]}"; do
     "$probe" "$p" >/dev/null
 done
 
-printf '%-4s %9s %9s %9s %10s %10s %10s\n' run "prog ms" "empty ms" "text ms" \
-    "prog kB" "empty kB" "text kB"
+printf '%-4s %8s %8s %8s  %8s %8s %8s  %8s %8s %8s\n' run "prog ms" "empty" "label" \
+    "prog CPU" "empty" "label" "prog kB" "empty" "label"
 for ((i = 0; i < runs; ++i)); do
-    ms=() kb=()
+    wall=() cpu=() kb=()
     for ((k = 0; k < 3; ++k)); do
         j=$(((i + k) % 3)) # rotate, so that none always follows another
-        read -r "ms[j]" "kb[j]" < <("$probe" "${programs[j]}")
+        read -r "wall[j]" "cpu[j]" "kb[j]" < <("$probe" "${programs[j]}")
     done
-    printf '%-4s %9s %9s %9s %10s %10s %10s\n' $((i + 1)) "${ms[@]}" "${kb[@]}"
-    echo "${ms[*]} ${kb[*]}" >>"$work/runs"
+    printf '%-4s %8s %8s %8s  %8s %8s %8s  %8s %8s %8s\n' $((i + 1)) "${wall[@]}" "${cpu[@]}" \
+        "${kb[@]}"
+    echo "${wall[*]} ${cpu[*]} ${kb[*]}" >>"$work/runs"
 done
 
 median() {
@@ -64,11 +65,14 @@ column() { awk -v c="$1" '{ print $c }' "$work/runs" | median; }
 ratio() { awk -v a="$1" -v b="$2" '{ print $a / $b }' "$work/runs" | median; }
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf 'start-up, median ms: program %s, empty window %s, one label %s\n' \
-    "$(column 1)" "$(column 2)" "$(column 3)"
-printf 'peak RSS, median kB: program %s, empty window %s, one label %s\n' \
-    "$(column 4)" "$(column 5)" "$(column 6)"
-printf 'median ratio, program / empty window: start-up %.3f, memory %.3f  (target <= 1.10)\n' \
-    "$(ratio 1 2)" "$(ratio 4 5)"
-printf 'median ratio, program / one label:    start-up %.3f, memory %.3f\n' \
-    "$(ratio 1 3)" "$(ratio 4 6)"
+printf 'medians         program  empty window  one label\n'
+printf 'start-up ms   %9s %13s %10s\n' "$(column 1)" "$(column 2)" "$(column 3)"
+printf 'CPU ms        %9s %13s %10s\n' "$(column 4)" "$(column 5)" "$(column 6)"
+printf 'peak RSS kB   %9s %13s %10s\n' "$(column 7)" "$(column 8)" "$(column 9)"
+printf 'median ratio of each round   to empty window (target <= 1.10)   to one label\n'
+printf 'start-up                     %.3f                              %.3f\n' \
+    "$(ratio 1 2)" "$(ratio 1 3)"
+printf 'CPU time                     %.3f                              %.3f\n' \
+    "$(ratio 4 5)" "$(ratio 4 6)"
+printf 'peak RSS                     %.3f                              %.3f\n' \
+    "$(ratio 7 8)" "$(ratio 7 9)"
