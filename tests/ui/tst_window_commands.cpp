@@ -1,0 +1,233 @@
+// The window's commands through real typing and clicks: both steps with either decimal
+// separator, the separator taken from the system, field access, and the two ways out.
+#include "calc/field_numbers.h"
+#include "ui/decimal_separator.h"
+#include "ui/form1.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QWindow>
+#include <QtTest>
+
+#include <stdexcept>
+
+namespace {
+
+// Types into an edit the way the user does, with the separator in place of each point.
+void Type(TForm1& form, const char* name, const QString& text, QChar separator) {
+    auto* edit = form.findChild<QLineEdit*>(name);
+    QVERIFY(edit);
+    edit->clear();
+    QTest::keyClicks(edit, QString(text).replace(u'.', separator));
+}
+
+QString Shown(const TForm1& form, const char* name) {
+    return QString::fromStdString(form.text(name));
+}
+
+} // namespace
+
+class TestWindowCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void bothSteps_data();
+    void bothSteps();
+    void stepFailures_data();
+    void stepFailures();
+    void separatorOfLocale_data();
+    void separatorOfLocale();
+    void separatorFromSystem();
+    void fieldAccess();
+    void windowCloses_data();
+    void windowCloses();
+};
+
+void TestWindowCommands::init() {
+    vufelor::DecimalSeparator = U'.';
+}
+
+void TestWindowCommands::bothSteps_data() {
+    QTest::addColumn<QChar>("separator");
+    QTest::newRow("comma") << QChar(u',');
+    QTest::newRow("point") << QChar(u'.');
+}
+
+void TestWindowCommands::bothSteps() {
+    QFETCH(QChar, separator);
+    TForm1 form;
+    vufelor::DecimalSeparator = separator.unicode();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto shown = [&](const char* name) { return Shown(form, name).replace(separator, u'.'); };
+
+    Type(form, "Edit1", "6", separator);
+    Type(form, "Edit3", "24.0", separator);
+    Type(form, "Edit4", "2", separator);
+    Type(form, "Edit10", "10.", separator);
+    QTest::mouseClick(form.controls().Button1, Qt::LeftButton);
+    QCOMPARE(shown("Label37"), QStringLiteral("12"));
+    QCOMPARE(shown("Edit15"), QStringLiteral("3.14"));
+    QCOMPARE(shown("Edit16"), QStringLiteral("1.27388535031847"));
+    QCOMPARE(form.record().R0, 4.0);
+    QCOMPARE(form.record().Sd, 3.14);
+
+    Type(form, "Edit2", "40", separator);
+    Type(form, "Edit6", "30", separator);
+    Type(form, "Edit7", "50.0", separator);
+    Type(form, "Edit8", "30", separator);
+    Type(form, "Edit9", "20", separator);
+    QTest::mouseClick(form.controls().Button2, Qt::LeftButton);
+    QCOMPARE(shown("edit12"), QStringLiteral("4"));
+    QCOMPARE(shown("edit13"), QStringLiteral("1.33333333333333"));
+    QCOMPARE(shown("edit14"), QStringLiteral("1"));
+    QCOMPARE(form.controls().edit13->cursorPosition(), 0); // the field shows "1.33…", not "…333"
+    QCOMPARE(shown("Edit19"), QStringLiteral("10"));
+    // The other results are shown as recorded.
+    const auto& record = form.record();
+    QCOMPARE(Shown(form, "Edit17"), QString::fromStdString(vufelor::NumberToText(record.Cms)));
+    QCOMPARE(Shown(form, "Edit18"), QString::fromStdString(vufelor::NumberToText(record.Vas)));
+    QCOMPARE(Shown(form, "Edit20"), QString::fromStdString(vufelor::NumberToText(record.Mmd)));
+    QCOMPARE(form.record().Mms, 10.0);
+}
+
+void TestWindowCommands::stepFailures_data() {
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QString>("re");     // Edit1
+    QTest::addColumn<QString>("loaded"); // Edit9
+    QTest::addColumn<QString>("r12");    // Label37 after the upper "Ok"
+    QTest::addColumn<bool>("electricalFails");
+
+    // With a comma, "6.5" is not a number; with a point, "6,5" is not.
+    QTest::newRow("comma: Re typed with a point") << QChar(u',') << "6.5"
+                                                  << "20"
+                                                  << "" << true;
+    QTest::newRow("point: Re typed with a comma") << QChar(u'.') << "6,5"
+                                                  << "20"
+                                                  << "" << true;
+    QTest::newRow("comma: FsLoaded empty") << QChar(u',') << "6"
+                                           << ""
+                                           << "12" << false;
+    QTest::newRow("point: FsLoaded empty") << QChar(u'.') << "6"
+                                           << ""
+                                           << "12" << false;
+}
+
+void TestWindowCommands::stepFailures() {
+    QFETCH(QChar, separator);
+    QFETCH(QString, re);
+    QFETCH(QString, loaded);
+    QFETCH(QString, r12);
+    QFETCH(bool, electricalFails);
+    TForm1 form;
+    vufelor::DecimalSeparator = separator.unicode();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QTest::keyClicks(form.controls().Edit1, re);
+    QTest::keyClicks(form.controls().Edit3, "24");
+    QTest::keyClicks(form.controls().Edit4, "2");
+    QTest::keyClicks(form.controls().Edit10, "10");
+    QTest::mouseClick(form.controls().Button1, Qt::LeftButton);
+    QCOMPARE(Shown(form, "Label37"), r12);
+    const QString sd = electricalFails ? "ERROR!" : "3" + QString(separator) + "14";
+    QCOMPARE(Shown(form, "Edit15"), sd);
+    if (electricalFails)
+        QCOMPARE(Shown(form, "Edit16"), QStringLiteral("ERROR!"));
+
+    QTest::keyClicks(form.controls().Edit2, "40");
+    QTest::keyClicks(form.controls().Edit6, "30");
+    QTest::keyClicks(form.controls().Edit7, "50");
+    QTest::keyClicks(form.controls().Edit8, "30");
+    QTest::keyClicks(form.controls().Edit9, loaded);
+    QTest::mouseClick(form.controls().Button2, Qt::LeftButton);
+    // The electrical step that failed left R0 at 0, so the mechanical one fails as well.
+    for (const char* result :
+         {"edit12", "edit13", "edit14", "Edit17", "Edit18", "Edit19", "Edit20"})
+        QCOMPARE(Shown(form, result), QStringLiteral("ERROR!"));
+}
+
+void TestWindowCommands::separatorOfLocale_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<char32_t>("separator");
+    QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia) << char32_t(U',');
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << char32_t(U',');
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << char32_t(U'.');
+    QTest::newRow("C") << QLocale::c() << char32_t(U'.');
+    QTest::newRow("Arabic (one non-Latin character)")
+        << QLocale(QLocale::Arabic, QLocale::Egypt) << char32_t(U'\u066B');
+}
+
+void TestWindowCommands::separatorOfLocale() {
+    QFETCH(QLocale, locale);
+    QFETCH(char32_t, separator);
+    QCOMPARE(vufelor::SeparatorOf(locale), separator);
+}
+
+void TestWindowCommands::separatorFromSystem() {
+    const char32_t system = vufelor::SeparatorOf(QLocale::system());
+    if (qgetenv("LC_ALL").startsWith("ru_RU"))
+        QCOMPARE(system, char32_t(U','));
+
+    vufelor::DecimalSeparator = U'#';
+    TForm1 form;
+    QCOMPARE(vufelor::DecimalSeparator, system);
+
+    vufelor::DecimalSeparator = U'#';
+    QEvent changed(QEvent::LocaleChange);
+    QApplication::sendEvent(&form, &changed);
+    QCOMPARE(vufelor::DecimalSeparator, system);
+}
+
+void TestWindowCommands::fieldAccess() {
+    TForm1 form;
+    form.controls().Edit11->setText(QStringLiteral("Динамик 4ГД-35"));
+    QCOMPARE(form.text("Edit11"), std::string("Динамик 4ГД-35"));
+
+    form.setText("Edit11", "25ГДН-1-4");
+    QCOMPARE(form.controls().Edit11->text(), QStringLiteral("25ГДН-1-4"));
+    form.setText("Label37", "12");
+    QCOMPARE(form.controls().Label37->text(), QStringLiteral("12"));
+
+    // Fields have no length limit.
+    const std::string longName(40000, 'x');
+    form.setText("Edit11", longName);
+    QCOMPARE(form.text("Edit11"), longName);
+
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, form.text("Edit99"));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, form.setText("Bevel1", "x"));
+}
+
+void TestWindowCommands::windowCloses_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Выход") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestWindowCommands::windowCloses() {
+    QFETCH(bool, closeBox);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+
+    QTimer::singleShot(0, &form, [&] {
+        if (closeBox)
+            form.windowHandle()->close(); // what the window system sends for the close box
+        else
+            QTest::mouseClick(form.controls().Button5, Qt::LeftButton);
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(5000);
+
+    QCOMPARE(QApplication::exec(), 0); // the program's event loop ends
+    QVERIFY(!form.isVisible());
+    QCOMPARE(lastClosed.count(), 1);
+}
+
+QTEST_MAIN(TestWindowCommands)
+#include "tst_window_commands.moc"

@@ -1,0 +1,18 @@
+#include "ui/decimal_separator.h"
+
+#include "calc/field_numbers.h"
+
+#include <string>
+
+namespace vufelor {
+
+char32_t SeparatorOf(const QLocale& locale) {
+    const std::u32string symbol = locale.decimalPoint().toStdU32String();
+    return DecimalSeparatorFor(symbol);
+}
+
+void ReadDecimalSeparator() {
+    DecimalSeparator = SeparatorOf(QLocale::system());
+}
+
+} // namespace vufelor

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace vufelor {
+
+// The program's title, as the error box shows it: the program file's name without its folder
+// and without everything from its first point on, every character after the first in lower case.
+QString ApplicationTitle(const QString& programFile);
+
+// The error box's text: the message and a period, unless the message is empty or already ends
+// in a character whose code is at most that of the period.
+QString WithClosingPeriod(const QString& message);
+
+// Shows the modal error box (error icon, one OK button) and returns when it is closed.
+void ShowErrorBox(QWidget* owner, const QString& message);
+
+// Runs one command of the window. Whatever it throws is shown in the error box and goes no
+// further: the event loop never sees an exception, and the program goes on.
+void RunCommand(QWidget* owner, const std::function<void()>& command) noexcept;
+
+} // namespace vufelor

@@ -1,0 +1,151 @@
+#include "ui/form1.h"
+
+#include "calc/steps.h"
+#include "ui/decimal_separator.h"
+#include "ui/error_box.h"
+#include "ui/fonts.h"
+#include "ui/hints.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <stdexcept>
+
+namespace {
+
+// A label placed without a size takes the size of its text ("autoSize"). One placed with a
+// size keeps it, and grows where this system's font draws its text a pixel or two wider.
+// Label37 alone keeps its size and cuts a longer text at its right edge ("clipsText").
+void FitToText(QLabel* label) {
+    if (label->property("autoSize").toBool())
+        label->adjustSize();
+    else if (!label->property("clipsText").toBool())
+        label->resize(label->size().expandedTo(label->sizeHint()));
+}
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A fixed-size window with a close box, but no minimize or maximize box.
+constexpr Qt::WindowFlags WindowFrame = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent, WindowFrame) {
+    vufelor::SubstituteFonts();
+    ui.setupUi(this);
+    vufelor::ApplyFontPixelSizes(this);
+    for (QLabel* label : findChildren<QLabel*>())
+        FitToText(label);
+    vufelor::ApplyHintTiming(this);
+
+    // The window stands on the button-face colour; labels have no background of their own.
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+    setAutoFillBackground(true);
+
+    // The line between the input and the result areas: the shadow half of a lowered line.
+    QPalette line = ui.Bevel5->palette();
+    line.setColor(QPalette::WindowText, line.color(QPalette::Dark));
+    ui.Bevel5->setPalette(line);
+
+    QPalette menuText = ui.Button4->palette();
+    menuText.setColor(QPalette::ButtonText, QApplication::palette("QMenu").color(QPalette::Text));
+    ui.Button4->setPalette(menuText);
+
+    vufelor::ReadDecimalSeparator();
+
+    wire(ui.Button1, &TForm1::Button1Click);
+    wire(ui.Button2, &TForm1::Button2Click);
+    wire(ui.Button3, &TForm1::Button3Click);
+    wire(ui.Button4, &TForm1::Button4Click);
+    wire(ui.Button5, &TForm1::Button5Click);
+    wire(ui.Button6, &TForm1::Button6Click);
+    wire(ui.Button7, &TForm1::Button7Click);
+}
+
+void TForm1::wire(QPushButton* button, void (TForm1::*handler)()) {
+    connect(button, &QPushButton::clicked, this, [this, handler] {
+        vufelor::RunCommand(this, [this, handler] { (this->*handler)(); });
+    });
+}
+
+QWidget* TForm1::control(std::string_view name) const {
+    auto* found = findChild<QWidget*>(FromUtf8(name), Qt::FindDirectChildrenOnly);
+    if (found == nullptr)
+        throw std::invalid_argument("The window has no field named " + std::string(name));
+    return found;
+}
+
+std::string TForm1::text(std::string_view name) const {
+    QWidget* field = control(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        return edit->text().toStdString();
+    if (auto* label = qobject_cast<QLabel*>(field))
+        return label->text().toStdString();
+    throw std::invalid_argument("The control " + std::string(name) + " holds no text");
+}
+
+void TForm1::setText(std::string_view name, std::string_view text) {
+    QWidget* field = control(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+        edit->setText(FromUtf8(text));
+        // A number longer than the field shows its first digits, not its last.
+        edit->setCursorPosition(0);
+    } else if (auto* label = qobject_cast<QLabel*>(field)) {
+        label->setText(FromUtf8(text));
+        FitToText(label);
+    } else {
+        throw std::invalid_argument("The control " + std::string(name) + " holds no text");
+    }
+}
+
+void TForm1::Button1Click() {
+    vufelor::ElectricalStep(record_, *this);
+}
+
+void TForm1::Button2Click() {
+    vufelor::MechanicalStep(record_, *this);
+}
+
+// Printing and the report layout are not part of this build: the click does nothing.
+void TForm1::Button3Click() {}
+
+// Back from the report layout; nothing to do while there is none.
+void TForm1::Button4Click() {}
+
+void TForm1::Button5Click() {
+    close();
+}
+
+// Reading a parameter file is not part of this build: the click does nothing.
+void TForm1::Button6Click() {}
+
+// Writing a parameter file is not part of this build: the click does nothing.
+void TForm1::Button7Click() {}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange)
+        vufelor::ReadDecimalSeparator();
+    QWidget::changeEvent(event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    // Centred on the screen the first time it is shown; after that it stays where it is put.
+    if (!centred_ && isWindow()) {
+        centred_ = true;
+        if (const QScreen* where = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(where->geometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
+}

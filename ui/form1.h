@@ -1,0 +1,53 @@
+#pragma once
+
+#include "calc/field_access.h"
+#include "calc/speaker_record.h"
+#include "ui_form1.h"
+
+#include <QWidget>
+
+#include <string>
+#include <string_view>
+
+class QPushButton;
+
+// The program's one window: the input and result fields, the two step buttons, the file,
+// print and exit buttons. It owns the speaker record for the program's whole life and lets
+// the commands reach its fields by their control names.
+class TForm1 : public QWidget, public vufelor::FieldAccess {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // The text of a named edit or label, and setting it; UTF-8.
+    std::string text(std::string_view name) const override;
+    void setText(std::string_view name, std::string_view text) override;
+
+    vufelor::SpeakerRecord& record() { return record_; }
+    const vufelor::SpeakerRecord& record() const { return record_; }
+    Ui::TForm1& controls() { return ui; }
+    const Ui::TForm1& controls() const { return ui; }
+
+public slots:
+    // Click handlers. Each click runs through the error box's wrapper, so a handler may throw.
+    void Button1Click(); // upper "Ok": the electrical step
+    void Button2Click(); // lower "Ok": the mechanical step
+    void Button3Click(); // "На печать"
+    void Button4Click(); // "Возврат"
+    void Button5Click(); // "Выход"
+    void Button6Click(); // "Открыть"
+    void Button7Click(); // "Сохранить"
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void wire(QPushButton* button, void (TForm1::*handler)());
+    QWidget* control(std::string_view name) const;
+
+    Ui::TForm1 ui;
+    vufelor::SpeakerRecord record_;
+    bool centred_ = false;
+};
