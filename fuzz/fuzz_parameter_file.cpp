@@ -1,0 +1,114 @@
+// Any bytes as a parameter file. A file either opens or is refused with one of the reader's two
+// messages. A file that opens is saved again: the saved file opens, with the same model name
+// and every input at the same 15 digits, and saving that gives the same bytes again, so from the
+// first save on a file's inputs come back bit for bit.
+
+#include "property.h"
+
+#include "calc/failure.h"
+#include "calc/field_numbers.h"
+#include "calc/speaker_record.h"
+#include "files/parameter_file.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+using namespace vufelor;
+
+namespace {
+
+std::array<double, 9> Numbers(const ParameterFileInputs& in) {
+    return {in.Re, in.Fs, in.Rmax, in.Diameter, in.Z1k, in.F1, in.F2, in.AddedMass, in.FsLoaded};
+}
+
+bool BitForBit(const ParameterFileInputs& a, const ParameterFileInputs& b) {
+    const auto x = Numbers(a);
+    const auto y = Numbers(b);
+    return a.ModelName == b.ModelName && std::memcmp(x.data(), y.data(), sizeof x) == 0;
+}
+
+std::optional<ParameterFileInputs> Open(std::string_view bytes) {
+    try {
+        return DecodeParameterFile(bytes);
+    } catch (const Failure& failure) {
+        const std::string_view message = failure.what();
+        FUZZ_REQUIRE(message == "Invalid numeric input" || message == "Floating point overflow");
+        return std::nullopt;
+    }
+}
+
+// The whole record as a save writes it. The results are never read back, so they carry values
+// of every kind, a NaN included, to show that they cannot disturb the inputs.
+std::string Save(const ParameterFileInputs& in) {
+    SpeakerRecord r;
+    r.ModelName = in.ModelName;
+    r.Re = in.Re;
+    r.Fs = in.Fs;
+    r.Rmax = in.Rmax;
+    r.Diameter = in.Diameter;
+    r.Z1k = in.Z1k;
+    r.F1 = in.F1;
+    r.F2 = in.F2;
+    r.AddedMass = in.AddedMass;
+    r.FsLoaded = in.FsLoaded;
+    r.Qms = in.FsLoaded;
+    r.Qes = in.AddedMass;
+    r.Qts = in.F2;
+    r.Sd = in.F1;
+    r.L = in.Z1k;
+    r.Cms = in.Diameter;
+    r.Vas = std::numeric_limits<double>::quiet_NaN();
+    r.Mms = in.Fs;
+    r.Mmd = in.Re;
+    std::string bytes;
+    try {
+        bytes = EncodeParameterFile(r);
+    } catch (const Failure&) {
+        FUZZ_REQUIRE(!"a model name that a file gave cannot be saved");
+    }
+    return bytes;
+}
+
+// Infinities cannot be read back from "+Inf"/"-Inf", and the largest doubles are written as
+// 1.79769313486232E+0308, above every double: a file holding such an input does not open.
+bool SavedUnreadable(const ParameterFileInputs& in) {
+    const std::string top = NumberToText(std::numeric_limits<double>::max(), U'.');
+    for (const double value : Numbers(in)) {
+        if (!std::isfinite(value) || NumberToText(std::fabs(value), U'.') == top) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto opened = Open(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!opened) {
+        return 0;
+    }
+    for (const double value : Numbers(*opened)) {
+        FUZZ_REQUIRE(!std::isnan(value));
+    }
+
+    const std::string saved = Save(*opened);
+    const auto reopened = Open(saved);
+    if (SavedUnreadable(*opened)) {
+        FUZZ_REQUIRE(!reopened);
+        return 0;
+    }
+    FUZZ_REQUIRE(reopened);
+    FUZZ_REQUIRE(reopened->ModelName == opened->ModelName);
+    const std::string savedAgain = Save(*reopened);
+    FUZZ_REQUIRE(savedAgain == saved);
+    const auto openedAgain = Open(savedAgain);
+    FUZZ_REQUIRE(openedAgain && BitForBit(*openedAgain, *reopened));
+    return 0;
+}
