@@ -348,6 +348,36 @@ int CaptionRoom(const QPushButton* button) {
     return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
 }
 
+// Notes when the hint window appears and goes, timed from the watch's start.
+class HintWatch : public QObject {
+public:
+    HintWatch() {
+        clock_.start();
+        qApp->installEventFilter(this);
+    }
+    ~HintWatch() override { qApp->removeEventFilter(this); }
+
+    qint64 shownAt = -1;
+    qint64 hiddenAt = -1;
+    QString text;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched->objectName() != QLatin1String("qtooltip_label"))
+            return false;
+        if (event->type() == QEvent::Show && shownAt < 0) {
+            shownAt = clock_.elapsed();
+            text = QToolTip::text();
+        } else if (event->type() == QEvent::Hide && shownAt >= 0 && hiddenAt < 0) {
+            hiddenAt = clock_.elapsed();
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer clock_;
+};
+
 } // namespace
 
 class TestWindowLayout : public QObject {
@@ -540,18 +570,19 @@ void TestWindowLayout::hintAppearsAfterRestAndGoes() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget* edit = form.controls().Edit1;
+
+    HintWatch watch;
     QTest::mouseMove(edit, QPoint(10, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(watch.hiddenAt >= 0, 8000);
+    QCOMPARE(watch.text, edit->toolTip());
 
-    QElapsedTimer rested;
-    rested.start();
-    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 2000);
-    const qint64 appeared = rested.elapsed();
-    QVERIFY2(appeared >= 450, qPrintable(QStringLiteral("appeared after %1 ms").arg(appeared)));
-    QCOMPARE(QToolTip::text(), edit->toolTip());
-
-    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 5000);
-    const qint64 shown = rested.elapsed() - appeared;
-    QVERIFY2(shown >= 2400, qPrintable(QStringLiteral("shown for %1 ms").arg(shown)));
+    // Qt's timers may fire up to 5 % early. Without the window's timing a hint would wait
+    // 700 ms and stay for more than ten seconds.
+    QVERIFY2(watch.shownAt >= 475,
+             qPrintable(QStringLiteral("shown after %1 ms").arg(watch.shownAt)));
+    const qint64 duration = watch.hiddenAt - watch.shownAt;
+    QVERIFY2(duration >= 2375 && duration < 4000,
+             qPrintable(QStringLiteral("shown for %1 ms").arg(duration)));
 }
 
 QTEST_MAIN(TestWindowLayout)
