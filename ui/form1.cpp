@@ -1,8 +1,10 @@
 #include "ui/form1.h"
 
 #include "calc/steps.h"
+#include "files/parameter_file_commands.h"
 #include "ui/decimal_separator.h"
 #include "ui/error_box.h"
+#include "ui/file_dialogs.h"
 #include "ui/fonts.h"
 #include "ui/hints.h"
 
@@ -125,11 +127,13 @@ void TForm1::Button5Click() {
     close();
 }
 
-// Reading a parameter file is not part of this build: the click does nothing.
-void TForm1::Button6Click() {}
+void TForm1::Button6Click() {
+    vufelor::OpenParameterFile(record_, *this, [this] { return vufelor::AskFileToOpen(this); });
+}
 
-// Writing a parameter file is not part of this build: the click does nothing.
-void TForm1::Button7Click() {}
+void TForm1::Button7Click() {
+    vufelor::SaveParameterFile(record_, *this, [this] { return vufelor::AskFileToSave(this); });
+}
 
 void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange)
