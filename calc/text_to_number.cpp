@@ -33,7 +33,10 @@ bool IsDigit(char c) {
 } // namespace
 
 long double TextToNumber(std::string_view text, char32_t separator) {
-    const std::string sep = Utf8(separator);
+    // An ASCII separator, the usual case, is one byte and needs no string of its own.
+    const std::string wideSep = separator < 0x80 ? std::string() : Utf8(separator);
+    const char narrowSep = static_cast<char>(separator);
+    const std::string_view sep = separator < 0x80 ? std::string_view(&narrowSep, 1) : wideSep;
     std::size_t i = 0;
     const auto skipSpaces = [&] {
         while (i < text.size() && text[i] == ' ') {
@@ -75,7 +78,9 @@ long double TextToNumber(std::string_view text, char32_t separator) {
         fractionDigits += fraction ? static_cast<std::int64_t>(i - first) : 0;
     };
     readDigits(false);
-    if (text.substr(i).starts_with(sep)) {
+    const bool atSeparator = sep.size() == 1 ? i < text.size() && text[i] == sep.front()
+                                             : text.substr(i).starts_with(sep);
+    if (atSeparator) {
         i += sep.size();
         mantissaSeen = true;
         readDigits(true);
