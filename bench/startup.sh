@@ -51,7 +51,11 @@ for ((i = 0; i < runs; ++i)); do
     wall=() cpu=() kb=()
     for ((k = 0; k < 3; ++k)); do
         j=$(((i + k) % 3)) # rotate, so that none always follows another
-        read -r "wall[j]" "cpu[j]" "kb[j]" < <("$probe" "${programs[j]}")
+        if ! line=$("$probe" "${programs[j]}"); then
+            kill -0 "$xvfb" 2>/dev/null || echo "startup.sh: Xvfb has ended: $(cat "$work/xvfb.log")" >&2
+            exit 1
+        fi
+        read -r "wall[j]" "cpu[j]" "kb[j]" <<<"$line"
     done
     printf '%-4s %8s %8s %8s  %8s %8s %8s  %8s %8s %8s\n' $((i + 1)) "${wall[@]}" "${cpu[@]}" \
         "${kb[@]}"
