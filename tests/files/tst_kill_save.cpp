@@ -172,9 +172,10 @@ void TestKillSave::fileIsAlwaysOneWholeSave() {
     for (int kill = 0; kill < Kills; ++kill) {
         progress->begun = 0;
         progress->finished = 0;
+        // The file holds a's save when the child starts, so its first save to finish changes it.
         Child child([&] {
             for (;;) {
-                for (Driver* driver : {&a, &b}) {
+                for (Driver* driver : {&b, &a}) {
                     ++progress->begun;
                     Save(*driver, path);
                     ++progress->finished;
