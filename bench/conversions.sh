@@ -3,7 +3,7 @@
 # the C library's: 1.00 or more means ours is not slower.
 #   bench/conversions.sh [build/dir/bench/bench_conversions] [repetitions]
 set -euo pipefail
-binary=${1:-build/h-bench/bench/bench_conversions}
+binary=${1:-build/bench/bench/bench_conversions}
 repetitions=${2:-9}
 
 "$binary" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \

@@ -4,10 +4,10 @@
 # same window with one label, shows what text alone costs. The three are launched in turn, the
 # order rotating every round; each run is timed from launch until its window is mapped, and the
 # CPU time of all its threads and its VmHWM are read at that moment.
-#   bench/startup.sh [build dir] [runs]        (defaults: build/h-bench, 21)
+#   bench/startup.sh [build dir] [runs]        (defaults: build/bench, 21)
 # Prints every run, the medians and the median ratio of each round's pair.
 set -euo pipefail
-build=${1:-build/h-bench}
+build=${1:-build/bench}
 runs=${2:-21}
 probe=$build/bench/bench_map_probe
 programs=("$build/app/vufelor" "$build/bench/bench_empty_window" "$build/bench/bench_text_window")
