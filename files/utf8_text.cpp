@@ -1,5 +1,7 @@
 #include "files/utf8_text.h"
 
+#include "calc/utf8.h"
+
 namespace vufelor {
 
 std::optional<std::u32string> DecodeUtf8(std::string_view bytes) {
@@ -53,21 +55,7 @@ std::optional<std::u32string> DecodeUtf8(std::string_view bytes) {
 std::string EncodeUtf8(std::u32string_view characters) {
     std::string bytes;
     for (const char32_t c : characters) {
-        if (c < 0x80) {
-            bytes += static_cast<char>(c);
-        } else if (c < 0x800) {
-            bytes += static_cast<char>(0xC0 | (c >> 6));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            bytes += static_cast<char>(0xE0 | (c >> 12));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            bytes += static_cast<char>(0xF0 | (c >> 18));
-            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        bytes += Utf8(c);
     }
     return bytes;
 }

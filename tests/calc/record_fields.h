@@ -1,11 +1,14 @@
 #pragma once
 
+#include "exact.h"
+
 #include "calc/field_access.h"
 #include "calc/speaker_record.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <utility>
 
 // Every number of the speaker record by name, so a test row can say which ones a step changed.
@@ -36,12 +39,24 @@ inline const std::pair<const char*, double vufelor::SpeakerRecord::*> RecordNumb
 using Numbers = QMap<QString, double>;
 
 // A record whose every number holds the same mark, to see which ones a step records.
-inline vufelor::SpeakerRecord MarkedRecord(double mark) {
+constexpr double Mark = 77.0;
+
+inline vufelor::SpeakerRecord MarkedRecord() {
     vufelor::SpeakerRecord record;
     for (const auto& [name, member] : RecordNumbers) {
-        record.*member = mark;
+        record.*member = Mark;
     }
     return record;
+}
+
+// Every record number is either the expected value or still the mark.
+inline void CheckRecord(const vufelor::SpeakerRecord& record, const Numbers& expected) {
+    for (const auto& [name, member] : RecordNumbers) {
+        const double want = expected.value(name, Mark);
+        QVERIFY2(Same(record.*member, want), QByteArray(name) + ": actual " +
+                                                 Shown(record.*member) + ", expected " +
+                                                 Shown(want));
+    }
 }
 
 // Field texts that also remember the order of the writes.
@@ -55,4 +70,3 @@ public:
 
     QStringList writes;
 };
-

@@ -1,4 +1,3 @@
-#include "exact.h"
 #include "record_fields.h"
 
 #include "calc/field_numbers.h"
@@ -10,8 +9,6 @@
 using namespace vufelor;
 
 namespace {
-constexpr double Mark = 77.0;
-
 QString WithComma(QString text) {
     return text.replace('.', ',');
 }
@@ -24,15 +21,6 @@ void Fill(LoggedFields& fields, const QStringList& inputs, char32_t separator) {
     }
 }
 
-// Every record number is either the row's expected value or still the mark.
-void CheckRecord(const SpeakerRecord& record, const Numbers& expected) {
-    for (const auto& [name, member] : RecordNumbers) {
-        const double want = expected.value(name, Mark);
-        QVERIFY2(Same(record.*member, want), QByteArray(name) + ": actual " +
-                                                 Shown(record.*member) + ", expected " +
-                                                 Shown(want));
-    }
-}
 } // namespace
 
 class TestElectricalStep : public QObject {
@@ -105,7 +93,7 @@ void TestElectricalStep::computes() {
     QFETCH(QStringList, shown);
     for (const char32_t separator : {U'.', U','}) {
         DecimalSeparator = separator;
-        SpeakerRecord record = MarkedRecord(Mark);
+        SpeakerRecord record = MarkedRecord();
         LoggedFields fields;
         Fill(fields, inputs, separator);
         ElectricalStep(record, fields);
@@ -169,7 +157,7 @@ void TestElectricalStep::fails() {
     QFETCH(QString, label37);
     for (const char32_t separator : {U'.', U','}) {
         DecimalSeparator = separator;
-        SpeakerRecord record = MarkedRecord(Mark);
+        SpeakerRecord record = MarkedRecord();
         LoggedFields fields;
         for (const char* name : {"Label37", "Edit15", "Edit16"}) {
             fields.FieldTable::setText(name, "old");

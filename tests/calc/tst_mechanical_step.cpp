@@ -1,4 +1,3 @@
-#include "exact.h"
 #include "record_fields.h"
 
 #include "calc/field_numbers.h"
@@ -9,7 +8,6 @@
 using namespace vufelor;
 
 namespace {
-constexpr double Mark = 77.0;
 const QStringList ResultFields = {"edit12", "edit13", "edit14", "Edit17",
                                   "Edit18", "Edit19", "Edit20"};
 const QStringList FailureOrder = {"Edit17", "Edit18", "Edit19", "Edit20",
@@ -30,24 +28,12 @@ void Fill(LoggedFields& fields, const QStringList& inputs, char32_t separator) {
 // The record as the worked electrical example (Re 6, Rmax 24, Diameter 2, Z1k 10) leaves it,
 // every other number marked.
 SpeakerRecord AfterElectricalExample() {
-    SpeakerRecord record = MarkedRecord(Mark);
+    SpeakerRecord record = MarkedRecord();
     record.R0 = 4;
     record.Sd = 3.14;
     return record;
 }
 
-void CheckRecord(const SpeakerRecord& record, const Numbers& expected) {
-    for (const auto& [name, member] : RecordNumbers) {
-        const bool usedInput = QByteArray(name) == "R0" || QByteArray(name) == "Sd";
-        if (usedInput) {
-            continue;
-        }
-        const double want = expected.value(name, Mark);
-        QVERIFY2(Same(record.*member, want), QByteArray(name) + ": actual " +
-                                                 Shown(record.*member) + ", expected " +
-                                                 Shown(want));
-    }
-}
 } // namespace
 
 class TestMechanicalStep : public QObject {
@@ -127,6 +113,7 @@ void TestMechanicalStep::computes() {
         Fill(fields, inputs, separator);
         MechanicalStep(record, fields);
 
+        recorded.insert({{"R0", 4}, {"Sd", 3.14}});
         CheckRecord(record, recorded);
         QStringList actual;
         for (const char* name :
@@ -200,7 +187,7 @@ void TestMechanicalStep::fails() {
     QFETCH(bool, qShown);
     for (const char32_t separator : {U'.', U','}) {
         DecimalSeparator = separator;
-        SpeakerRecord record = MarkedRecord(Mark);
+        SpeakerRecord record = MarkedRecord();
         record.R0 = r0;
         record.Sd = sd;
         LoggedFields fields;
@@ -210,6 +197,7 @@ void TestMechanicalStep::fails() {
         Fill(fields, inputs, separator);
         MechanicalStep(record, fields);
 
+        recorded.insert({{"R0", r0}, {"Sd", sd}});
         CheckRecord(record, recorded);
         for (const QString& name : ResultFields) {
             QCOMPARE(fields[qPrintable(name)], QString("ERROR!"));
