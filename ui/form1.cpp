@@ -7,6 +7,8 @@
 #include "ui/file_dialogs.h"
 #include "ui/fonts.h"
 #include "ui/hints.h"
+#include "ui/print_layout.h"
+#include "ui/window_printing.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -117,11 +119,15 @@ void TForm1::Button2Click() {
     vufelor::MechanicalStep(record_, *this);
 }
 
-// Printing and the report layout are not part of this build: the click does nothing.
-void TForm1::Button3Click() {}
+// The window stays in the report layout even when printing fails; "Возврат" brings it back.
+void TForm1::Button3Click() {
+    vufelor::ShowPrintLayout(*this);
+    vufelor::PrintWindow(*this);
+}
 
-// Back from the report layout; nothing to do while there is none.
-void TForm1::Button4Click() {}
+void TForm1::Button4Click() {
+    vufelor::ShowEditLayout(*this);
+}
 
 void TForm1::Button5Click() {
     close();

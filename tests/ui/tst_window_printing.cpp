@@ -1,0 +1,216 @@
+// "На печать" on a real print server and without one. print_server.sh starts the server and
+// says through the environment what this run has: VUFELOR_PRINT_SERVER is "pdf" when a PDF
+// queue is the default printer and "none" when no server runs at all.
+#include "calc/failure.h"
+#include "ui/form1.h"
+#include "ui/window_printing.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+// A modal box appears only once the click has returned into its own event loop: a timer polls
+// for it every 10 ms, notes its text and presses OK.
+class BoxCloser : public QObject {
+public:
+    BoxCloser() {
+        connect(&poll_, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            texts << box->text();
+            icon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll_.start(10);
+    }
+    QStringList texts;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+
+private:
+    QTimer poll_;
+};
+
+QString Mode() {
+    return qEnvironmentVariable("VUFELOR_PRINT_SERVER");
+}
+
+// A window with every input and result filled, so that the page has something to show.
+void Fill(TForm1& form) {
+    const char* const fields[][2] = {
+        {"Edit11", "4ГД-35"},  {"Edit1", "6"},     {"Edit2", "40"},       {"Edit3", "24"},
+        {"Edit4", "0.1"},      {"Edit10", "10"},   {"Edit6", "30"},       {"Edit7", "50"},
+        {"Edit8", "12.5"},     {"Edit9", "20"},    {"Label37", "12"},     {"edit12", "4"},
+        {"edit13", "1.33"},    {"edit14", "1"},    {"Edit15", "0.00785"}, {"Edit16", "1.27"},
+        {"Edit17", "0.00158"}, {"Edit18", "12.3"}, {"Edit19", "10"},      {"Edit20", "9.6"}};
+    for (const auto& [name, text] : fields)
+        form.setText(name, text);
+}
+
+// The standard output of a command that must succeed.
+QString Output(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        qWarning() << program << arguments << process.readAllStandardError();
+        return QStringLiteral("<failed>");
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+bool Differs(QRgb a, QRgb b, int tolerance) {
+    return qAbs(qRed(a) - qRed(b)) > tolerance || qAbs(qGreen(a) - qGreen(b)) > tolerance ||
+           qAbs(qBlue(a) - qBlue(b)) > tolerance;
+}
+
+// How many pixels of the window's image differ on the page where it is placed at corner.
+qsizetype Mismatches(const QImage& page, const QImage& window, QPoint corner) {
+    qsizetype count = 0;
+    for (int y = 0; y < window.height(); ++y)
+        for (int x = 0; x < window.width(); ++x) {
+            const QPoint at = corner + QPoint(x, y);
+            if (!page.rect().contains(at) || Differs(page.pixel(at), window.pixel(x, y), 64))
+                ++count;
+        }
+    return count;
+}
+
+} // namespace
+
+class TestWindowPrinting : public QObject {
+    Q_OBJECT
+
+private slots:
+    void noDefaultPrinter();
+    void printerCannotStart();
+    void printsOnDefaultPrinter();
+};
+
+void TestWindowPrinting::noDefaultPrinter() {
+    if (Mode() != QLatin1String("none"))
+        QSKIP("needs a run without a print server: print_server.sh none");
+    QVERIFY2(QPrinterInfo::defaultPrinter().isNull(), "a default printer was found");
+    TForm1 form;
+    Fill(form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    BoxCloser closer;
+    QTest::mouseClick(form.controls().Button3, Qt::LeftButton);
+    QCOMPARE(closer.texts,
+             QStringList{QStringLiteral("There is no default printer currently selected.")});
+    QCOMPARE(closer.icon, QMessageBox::Critical);
+
+    // The window stays in the print layout, and "Возврат" brings the edit layout back.
+    QVERIFY(form.controls().Button4->isVisible());
+    QVERIFY(!form.controls().Button3->isVisible());
+    QCOMPARE(form.palette().color(QPalette::Window), QColor(Qt::white));
+    QTest::mouseClick(form.controls().Button4, Qt::LeftButton);
+    QVERIFY(form.controls().Button3->isVisible());
+    QVERIFY(!form.controls().Button4->isVisible());
+    QVERIFY(form.controls().Edit6->isVisible());
+}
+
+void TestWindowPrinting::printerCannotStart() {
+    TForm1 form;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir::temp().filePath("no-such-folder-of-vufelor/page.pdf"));
+    try {
+        vufelor::PrintWindow(form, printer);
+        QFAIL("printing into a missing folder succeeded");
+    } catch (const vufelor::Failure& failure) {
+        QCOMPARE(failure.what(), "The printer could not start the print job");
+    }
+    QVERIFY(printer.printerState() != QPrinter::Active); // no job is left open
+}
+
+void TestWindowPrinting::printsOnDefaultPrinter() {
+    if (Mode() != QLatin1String("pdf"))
+        QSKIP("needs a PDF queue as the default printer: print_server.sh pdf");
+    const QString pdfDir = qEnvironmentVariable("VUFELOR_PDF_DIR");
+    const QString job = qEnvironmentVariable("VUFELOR_PRINT_JOB");
+    const QStringList corner = qEnvironmentVariable("VUFELOR_PRINTABLE_CORNER").split(u',');
+    QVERIFY(!pdfDir.isEmpty() && !job.isEmpty() && corner.size() == 2);
+    const QPoint printable(corner[0].toInt(), corner[1].toInt());
+    QVERIFY(!QPrinterInfo::defaultPrinter().isNull());
+
+    TForm1 form;
+    Fill(form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    BoxCloser closer;
+    QTest::mouseClick(form.controls().Button3, Qt::LeftButton);
+    QVERIFY2(closer.texts.isEmpty(), qPrintable(closer.texts.join(u'\n')));
+    const QImage window = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(window.size(), QSize(713, 479));
+    QCOMPARE(window.pixelColor(3, 3), QColor(Qt::white));
+
+    // The job is done once the queue is empty and the PDF is there; the file alone may still
+    // be written.
+    const QDir pdfs(pdfDir);
+    const QStringList pattern{"*job_" + job + "*.pdf"};
+    QTRY_VERIFY_WITH_TIMEOUT(Output("lpstat", {"-o"}).isEmpty() &&
+                                 pdfs.entryList(pattern, QDir::Files).size() == 1,
+                             60000);
+    const QString pdf = pdfs.filePath(pdfs.entryList(pattern, QDir::Files).first());
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll().trimmed().endsWith("%%EOF"), "the PDF is incomplete");
+    // One job only, and it is ours.
+    const QStringList jobs =
+        Output("lpstat", {"-W", "completed", "-o"}).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(jobs.size(), 1);
+    QVERIFY2(jobs[0].startsWith("VufelorPDF-" + job + " "), qPrintable(jobs[0]));
+
+    // The page as the screen would show it: 96 pixels to the inch.
+    QTemporaryDir raster;
+    QVERIFY(raster.isValid());
+    QCOMPARE(Output("pdftoppm", {"-r", "96", "-png", pdf, raster.filePath("page")}), QString());
+    const QStringList pages = QDir(raster.path()).entryList({"page*.png"}, QDir::Files);
+    QCOMPARE(pages.size(), 1);
+    const QImage page = QImage(raster.filePath(pages[0])).convertToFormat(QImage::Format_RGB32);
+    // A4: 210 × 297 mm.
+    QVERIFY2(qAbs(page.width() - 794) <= 1 && qAbs(page.height() - 1123) <= 1,
+             qPrintable(QStringLiteral("page %1 × %2").arg(page.width()).arg(page.height())));
+
+    // The image stands where it fits best, at the printable corner, at its size on the screen.
+    QPoint best;
+    qsizetype fewest = window.width() * window.height();
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            const qsizetype count = Mismatches(page, window, printable + QPoint(dx, dy));
+            if (count < fewest) {
+                fewest = count;
+                best = printable + QPoint(dx, dy);
+            }
+        }
+    const QString found = QStringLiteral("best at %1, %2 with %3 differing pixels")
+                              .arg(best.x())
+                              .arg(best.y())
+                              .arg(fewest);
+    qInfo().noquote() << found;
+    QVERIFY2((best - printable).manhattanLength() <= 1, qPrintable(found));
+    // Antialiasing and the PDF's own image compression blur edges a little; a misplaced or
+    // wrongly scaled image differs over a large part of it.
+    QVERIFY2(fewest <= window.width() * window.height() / 200, qPrintable(found));
+
+    // Nothing else on the page.
+    const QRect placed(best, window.size());
+    qsizetype stray = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (!placed.adjusted(-1, -1, 1, 1).contains(x, y) &&
+                Differs(page.pixel(x, y), qRgb(255, 255, 255), 16))
+                ++stray;
+    QCOMPARE(stray, 0);
+}
+
+QTEST_MAIN(TestWindowPrinting)
+#include "tst_window_printing.moc"
