@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -46,9 +47,11 @@ qsizetype ClickAnswering(QPushButton* button, QList<Answer> answers) {
 Answer ChooseFile(const QString& path) {
     return [path](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (dialog == nullptr)
+        auto* name = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (name == nullptr)
             return false;
-        dialog->selectFile(path);
+        // Typed as the user types it: selectFile() leaves the name alone while it has the focus.
+        name->setText(path);
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         return true;
     };
