@@ -70,3 +70,18 @@ public:
 
     QStringList writes;
 };
+
+// A text written with a point, in the given separator.
+inline QString InSeparator(QString text, char32_t separator) {
+    return separator == U',' ? text.replace('.', ',') : text;
+}
+
+// Types the inputs, written with a point, into the named fields in the given separator, without
+// logging them as writes.
+inline void TypeInputs(LoggedFields& fields, const QStringList& names, const QStringList& inputs,
+                       char32_t separator) {
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        fields.FieldTable::setText(names[i].toStdString(),
+                                   InSeparator(inputs[i], separator).toStdString());
+    }
+}

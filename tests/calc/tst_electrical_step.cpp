@@ -9,18 +9,7 @@
 using namespace vufelor;
 
 namespace {
-QString WithComma(QString text) {
-    return text.replace('.', ',');
-}
-
-void Fill(LoggedFields& fields, const QStringList& inputs, char32_t separator) {
-    const char* names[] = {"Edit1", "Edit3", "Edit4", "Edit10"};
-    for (int i = 0; i < 4; ++i) {
-        const QString text = separator == U',' ? WithComma(inputs[i]) : inputs[i];
-        fields.FieldTable::setText(names[i], text.toStdString());
-    }
-}
-
+const QStringList Inputs = {"Edit1", "Edit3", "Edit4", "Edit10"}; // Re, Rmax, Diameter, Z1k
 } // namespace
 
 class TestElectricalStep : public QObject {
@@ -95,7 +84,7 @@ void TestElectricalStep::computes() {
         DecimalSeparator = separator;
         SpeakerRecord record = MarkedRecord();
         LoggedFields fields;
-        Fill(fields, inputs, separator);
+        TypeInputs(fields, Inputs, inputs, separator);
         ElectricalStep(record, fields);
 
         CheckRecord(record, recorded);
@@ -162,11 +151,11 @@ void TestElectricalStep::fails() {
         for (const char* name : {"Label37", "Edit15", "Edit16"}) {
             fields.FieldTable::setText(name, "old");
         }
-        Fill(fields, inputs, separator);
+        TypeInputs(fields, Inputs, inputs, separator);
         ElectricalStep(record, fields);
 
         CheckRecord(record, recorded);
-        QCOMPARE(fields["Label37"], separator == U',' ? WithComma(label37) : label37);
+        QCOMPARE(fields["Label37"], InSeparator(label37, separator));
         QCOMPARE(fields["Edit15"], QString("ERROR!"));
         QCOMPARE(fields["Edit16"], QString("ERROR!"));
     }

@@ -13,17 +13,8 @@ const QStringList ResultFields = {"edit12", "edit13", "edit14", "Edit17",
 const QStringList FailureOrder = {"Edit17", "Edit18", "Edit19", "Edit20",
                                   "edit12", "edit13", "edit14"};
 
-// Fs, F1, F2, AddedMass, FsLoaded as typed with a point.
-void Fill(LoggedFields& fields, const QStringList& inputs, char32_t separator) {
-    const char* names[] = {"Edit2", "Edit6", "Edit7", "Edit8", "Edit9"};
-    for (int i = 0; i < 5; ++i) {
-        QString text = inputs[i];
-        if (separator == U',') {
-            text.replace('.', ',');
-        }
-        fields.FieldTable::setText(names[i], text.toStdString());
-    }
-}
+// Fs, F1, F2, AddedMass, FsLoaded
+const QStringList Inputs = {"Edit2", "Edit6", "Edit7", "Edit8", "Edit9"};
 
 // The record as the worked electrical example (Re 6, Rmax 24, Diameter 2, Z1k 10) leaves it,
 // every other number marked.
@@ -110,7 +101,7 @@ void TestMechanicalStep::computes() {
         DecimalSeparator = separator;
         SpeakerRecord record = AfterElectricalExample();
         LoggedFields fields;
-        Fill(fields, inputs, separator);
+        TypeInputs(fields, Inputs, inputs, separator);
         MechanicalStep(record, fields);
 
         recorded.insert({{"R0", 4}, {"Sd", 3.14}});
@@ -194,7 +185,7 @@ void TestMechanicalStep::fails() {
         for (const QString& name : ResultFields) {
             fields.FieldTable::setText(name.toStdString(), "old");
         }
-        Fill(fields, inputs, separator);
+        TypeInputs(fields, Inputs, inputs, separator);
         MechanicalStep(record, fields);
 
         recorded.insert({{"R0", r0}, {"Sd", sd}});
