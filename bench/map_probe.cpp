@@ -9,11 +9,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/select.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -51,18 +51,15 @@ long PeakResidentKb(pid_t pid) {
     return -1;
 }
 
-// The time on CPU of every thread of the process, from the scheduler's nanosecond counters.
+// The time on CPU of the whole process, from its CPU-time clock: every thread it has run,
+// including threads that have already ended, in nanoseconds.
 double CpuMs(pid_t pid) {
-    long long ns = 0;
-    for (const auto& task :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
-        std::ifstream schedstat(task.path() / "schedstat");
-        long long taskNs = 0;
-        if (schedstat >> taskNs) {
-            ns += taskNs;
-        }
+    clockid_t clock = 0;
+    timespec used{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) {
+        return -1;
     }
-    return static_cast<double>(ns) / 1e6;
+    return static_cast<double>(used.tv_sec) * 1e3 + static_cast<double>(used.tv_nsec) / 1e6;
 }
 
 void Stop(pid_t pid) {

@@ -1,34 +1,47 @@
 #include "ui/fonts.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QWidget>
 
 namespace vufelor {
 
-void SubstituteFonts() {
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    // fontconfig already maps Arial to Liberation Sans; this covers a system without that alias.
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+// A face that the font database does not know sends every font that names it through
+// fontconfig's fallback search, a sort of all installed fonts, before the substitute is found.
+// That search took a fifth of the start-up's work, so the controls name an installed face.
+QString InstalledFace(const QString& face) {
+    static const QStringList installed = QFontDatabase::families();
+    if (installed.contains(face, Qt::CaseInsensitive))
+        return face;
+    return QStringLiteral("Liberation Sans");
+}
+
+QFont WindowFont() {
+    QFont font(InstalledFace(QStringLiteral("Arial")));
+    font.setPixelSize(13);
+    return font;
 }
 
 namespace {
 
-void ApplyPixelSize(QWidget* control) {
+void ApplyFont(QWidget* control) {
+    const QVariant face = control->property("fontFace");
     const QVariant pixels = control->property("fontPixels");
-    if (!pixels.isValid())
+    if (!face.isValid() && !pixels.isValid())
         return;
     QFont font = control->font();
-    font.setPixelSize(pixels.toInt());
+    if (face.isValid())
+        font.setFamilies({InstalledFace(face.toString())});
+    if (pixels.isValid())
+        font.setPixelSize(pixels.toInt());
     control->setFont(font);
 }
 
 } // namespace
 
-void ApplyFontPixelSizes(QWidget* root) {
-    // The root first, so that controls without a size of their own inherit it.
-    ApplyPixelSize(root);
+void ApplyFonts(QWidget* root) {
     for (QWidget* control : root->findChildren<QWidget*>())
-        ApplyPixelSize(control);
+        ApplyFont(control);
 }
 
 } // namespace vufelor

@@ -1,15 +1,21 @@
 #pragma once
 
+class QFont;
+class QString;
 class QWidget;
 
 namespace vufelor {
 
-// Maps the window's font faces to installed faces of the same size: Liberation Sans has
-// Arial's metrics, and it is the closest match for MS Sans Serif.
-void SubstituteFonts();
+// The installed face to draw a face of the layout with: the face itself where it is installed,
+// otherwise Liberation Sans, which has Arial's metrics and is the closest match for
+// MS Sans Serif.
+QString InstalledFace(const QString& face);
 
-// Font sizes in the layout are pixel sizes, kept in each control's "fontPixels" property;
-// this sets them on root and every control under it.
-void ApplyFontPixelSizes(QWidget* root);
+// The window's own font, which every control without one of its own inherits: Arial, 13 px.
+QFont WindowFont();
+
+// Sets each control's face and pixel size, kept in the layout as its "fontFace" and
+// "fontPixels" properties; bold and italic come with the control's font itself.
+void ApplyFonts(QWidget* root);
 
 } // namespace vufelor

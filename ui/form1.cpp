@@ -42,9 +42,11 @@ constexpr Qt::WindowFlags WindowFrame = Qt::Window | Qt::CustomizeWindowHint | Q
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, WindowFrame) {
-    vufelor::SubstituteFonts();
+    // Set before the controls exist, so that none of them first lays out its text in the
+    // system's default face.
+    setFont(vufelor::WindowFont());
     ui.setupUi(this);
-    vufelor::ApplyFontPixelSizes(this);
+    vufelor::ApplyFonts(this);
     for (QLabel* label : findChildren<QLabel*>())
         FitToText(label);
     vufelor::ApplyHintTiming(this);

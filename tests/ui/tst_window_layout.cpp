@@ -1,8 +1,10 @@
 // The window as laid out: every control's kind, place, text, hint and font, what is shown at
 // start, the window's own properties and the tab order.
+#include "ui/fonts.h"
 #include "ui/form1.h"
 
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -390,6 +392,8 @@ private slots:
     void controls();
     void noOtherControls();
     void label37CutsLongText();
+    void installedFaces_data();
+    void installedFaces();
     void tabOrder();
     void tabKeyWalksShownControls();
     void hintAppearsAfterRestAndGoes();
@@ -412,7 +416,7 @@ void TestWindowLayout::window() {
     QCOMPARE(form.palette().color(QPalette::Window),
              QApplication::palette().color(QPalette::Button));
 
-    QCOMPARE(form.font().family(), QStringLiteral("Arial"));
+    QCOMPARE(form.font().family(), vufelor::InstalledFace(QStringLiteral("Arial")));
     QCOMPARE(form.font().pixelSize(), 13);
     QCOMPARE(QFontInfo(form.font()).family(), QStringLiteral("Liberation Sans"));
 
@@ -504,8 +508,13 @@ void TestWindowLayout::controls() {
 
     if (want.kind != Bevel) {
         const QFont font = control->font();
-        QCOMPARE(font.family(),
+        // A control without a face of its own has the window's, Arial.
+        const QString face = control->property("fontFace").toString();
+        QCOMPARE(face.isEmpty() ? QStringLiteral("Arial") : face,
                  want.face == Arial ? QStringLiteral("Arial") : QStringLiteral("MS Sans Serif"));
+        // The font names the installed face itself: a face that the font database does not
+        // know costs a search through every installed font each time a size of it is loaded.
+        QVERIFY2(QFontDatabase::families().contains(font.family()), qPrintable(font.family()));
         QCOMPARE(font.pixelSize(), want.pixels);
         QCOMPARE(font.bold(), want.bold);
         QCOMPARE(font.italic(), want.italic);
@@ -519,6 +528,26 @@ void TestWindowLayout::noOtherControls() {
     TForm1 form;
     for (QWidget* control : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         QVERIFY2(Find(control->objectName()), qPrintable(control->objectName()));
+}
+
+void TestWindowLayout::installedFaces_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("installed");
+    // Liberation Sans has Arial's metrics and is the closest match for MS Sans Serif.
+    QTest::newRow("Arial") << "Arial"
+                           << (QFontDatabase::hasFamily("Arial") ? "Arial" : "Liberation Sans");
+    QTest::newRow("MS Sans Serif") << "MS Sans Serif"
+                                   << "Liberation Sans";
+    const QString first = QFontDatabase::families().value(0);
+    QTest::newRow("an installed face") << first << first;
+    QTest::newRow("any letter case") << "liberation sans"
+                                     << "liberation sans";
+}
+
+void TestWindowLayout::installedFaces() {
+    QFETCH(QString, face);
+    QFETCH(QString, installed);
+    QCOMPARE(vufelor::InstalledFace(face), installed);
 }
 
 void TestWindowLayout::label37CutsLongText() {
