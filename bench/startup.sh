@@ -3,14 +3,30 @@
 # floor of any Qt program), measured side by side under a private Xvfb. A second reference, the
 # same window with one label, shows what text alone costs. The three are launched in turn, the
 # order rotating every round; each run is timed from launch until its window is mapped, and the
-# CPU time of all its threads and its VmHWM are read at that moment.
+# CPU time of the whole process and its VmHWM are read at that moment.
 #   bench/startup.sh [build dir] [runs]        (defaults: build/bench, 21)
+#   bench/startup.sh BUILD RUNS PROGRAM FIRST SECOND
+# The second form compares any three programs, for example the program before and after a
+# change; the ratios are then PROGRAM's to FIRST's and to SECOND's.
 # Prints every run, the medians and the median ratio of each round's pair.
 set -euo pipefail
+
+# A desktop session has a message bus, and Qt looks for it at start. Without one, libdbus forks
+# to launch a bus, which no desktop user pays for: run under a private session bus instead.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+    exec dbus-run-session -- "$0" "$@"
+fi
+
 build=${1:-build/bench}
 runs=${2:-21}
 probe=$build/bench/bench_map_probe
 programs=("$build/app/vufelor" "$build/bench/bench_empty_window" "$build/bench/bench_text_window")
+if (($# == 5)); then
+    programs=("$3" "$4" "$5")
+elif (($# > 2)); then
+    echo "usage: $0 [build dir] [runs] [PROGRAM FIRST SECOND]" >&2
+    exit 2
+fi
 for f in "$probe" "${programs[@]}"; do
     [ -x "$f" ] || { echo "startup.sh: $f is missing: build it first" >&2; exit 2; }
 done
