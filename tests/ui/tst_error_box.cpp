@@ -3,56 +3,14 @@
 #include "calc/failure.h"
 #include "ui/error_box.h"
 
-#include <QAbstractButton>
+#include "box_closer.h"
+
 #include <QMessageBox>
 #include <QtTest>
 
 #include <new>
 
 namespace {
-
-// What a modal box showed before it was closed with its OK button.
-struct SeenBox {
-    bool shown = false;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QList<QAbstractButton*>::size_type buttons = 0;
-    bool hasOk = false;
-    Qt::TextFormat format = Qt::AutoText;
-    bool modal = false;
-};
-
-// A modal box shows only after the command has returned into its own event loop, so a timer
-// polls every 10 ms for it, reads it and presses OK.
-class BoxCloser : public QObject {
-public:
-    BoxCloser() {
-        connect(&poll_, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible())
-                return;
-            poll_.stop();
-            seen.shown = true;
-            seen.title = box->windowTitle();
-            seen.text = box->text();
-            seen.icon = box->icon();
-            seen.buttons = box->buttons().size();
-            seen.hasOk = box->button(QMessageBox::Ok) != nullptr;
-            seen.format = box->textFormat();
-            seen.modal = box->isModal();
-            if (seen.hasOk)
-                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-            else
-                box->reject();
-        });
-        poll_.start(10);
-    }
-    SeenBox seen;
-
-private:
-    QTimer poll_;
-};
 
 enum Throw { Nothing, FailureMessage, BadAlloc, Integer };
 
@@ -176,17 +134,18 @@ void TestErrorBox::commandFailure() {
 
     if (shown.isEmpty()) {
         QTest::qWait(50); // time for a box that should not be there
-        QVERIFY(!closer.seen.shown);
+        QVERIFY(closer.seen.isEmpty());
         return;
     }
-    QVERIFY(closer.seen.shown);
-    QCOMPARE(closer.seen.text, shown);
-    QCOMPARE(closer.seen.format, Qt::PlainText);
-    QCOMPARE(closer.seen.title, QStringLiteral("tst_error_box")); // this program's file name
-    QCOMPARE(closer.seen.icon, QMessageBox::Critical);
-    QCOMPARE(closer.seen.buttons, 1);
-    QVERIFY(closer.seen.hasOk);
-    QVERIFY(closer.seen.modal);
+    QVERIFY(!closer.seen.isEmpty());
+    const SeenBox& box = closer.seen.first();
+    QCOMPARE(box.text, shown);
+    QCOMPARE(box.format, Qt::PlainText);
+    QCOMPARE(box.title, QStringLiteral("tst_error_box")); // this program's file name
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, 1);
+    QVERIFY(box.hasOk);
+    QVERIFY(box.modal);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 

@@ -5,6 +5,8 @@
 #include "ui/form1.h"
 #include "ui/window_printing.h"
 
+#include "box_closer.h"
+
 #include <QDir>
 #include <QMessageBox>
 #include <QPrinter>
@@ -13,28 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-// A modal box appears only once the click has returned into its own event loop: a timer polls
-// for it every 10 ms, notes its text and presses OK.
-class BoxCloser : public QObject {
-public:
-    BoxCloser() {
-        connect(&poll_, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible())
-                return;
-            texts << box->text();
-            icon = box->icon();
-            box->button(QMessageBox::Ok)->click();
-        });
-        poll_.start(10);
-    }
-    QStringList texts;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-
-private:
-    QTimer poll_;
-};
 
 QString Mode() {
     return qEnvironmentVariable("VUFELOR_PRINT_SERVER");
@@ -103,9 +83,9 @@ void TestWindowPrinting::noDefaultPrinter() {
 
     BoxCloser closer;
     QTest::mouseClick(form.controls().Button3, Qt::LeftButton);
-    QCOMPARE(closer.texts,
+    QCOMPARE(closer.texts(),
              QStringList{QStringLiteral("There is no default printer currently selected.")});
-    QCOMPARE(closer.icon, QMessageBox::Critical);
+    QCOMPARE(closer.seen.last().icon, QMessageBox::Critical);
 
     // The window stays in the print layout, and "Возврат" brings the edit layout back.
     QVERIFY(form.controls().Button4->isVisible());
@@ -147,7 +127,7 @@ void TestWindowPrinting::printsOnDefaultPrinter() {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     BoxCloser closer;
     QTest::mouseClick(form.controls().Button3, Qt::LeftButton);
-    QVERIFY2(closer.texts.isEmpty(), qPrintable(closer.texts.join(u'\n')));
+    QVERIFY2(closer.texts().isEmpty(), qPrintable(closer.texts().join(u'\n')));
     const QImage window = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(window.size(), QSize(713, 479));
     QCOMPARE(window.pixelColor(3, 3), QColor(Qt::white));
