@@ -20,9 +20,10 @@ inline long double Checked(long double value) {
     return value;
 }
 
-// Records a value: rounds it to a double, which must still be finite.
+// Records a value: rounds it to a double, which must still be finite. A value that was not
+// finite does not round to one.
 inline void Record(double& field, long double value) {
-    const double rounded = static_cast<double>(Checked(value));
+    const double rounded = static_cast<double>(value);
     if (!std::isfinite(rounded)) {
         throw ArithmeticFailure();
     }

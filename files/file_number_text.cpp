@@ -124,7 +124,7 @@ std::optional<double> ReadFileNumber(std::string_view token) {
     if (power >= PowerLimit) {
         return sign * HUGE_VAL;
     }
-    if (power <= -PowerLimit || mantissa == 0 || power < PowerAlwaysZero) {
+    if (mantissa == 0 || power < PowerAlwaysZero) {
         return sign * 0.0;
     }
     if (power > PowerAlwaysOverflows) {

@@ -1,5 +1,6 @@
 #include "files/file_io.h"
 #include "files/io_message.h"
+#include "files/system_calls.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -8,9 +9,7 @@
 namespace vufelor {
 
 std::string ReadWholeFile(const std::string& path) {
-    if (path.find('\0') != std::string::npos) {
-        ThrowIoFailure(ENAMETOOLONG); // no system call can name it
-    }
+    CheckNameable(path);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         ThrowIoFailure(errno);
@@ -29,9 +28,7 @@ std::string ReadWholeFile(const std::string& path) {
             break;
         }
     }
-    if (::close(fd) != 0 && error == 0 && errno != EINTR) {
-        error = errno;
-    }
+    error = CloseKeepingError(fd, error);
     if (error != 0) {
         ThrowIoFailure(error);
     }

@@ -1,5 +1,6 @@
 #include "files/file_io.h"
 #include "files/io_message.h"
+#include "files/system_calls.h"
 
 #include <atomic>
 #include <cerrno>
@@ -29,11 +30,6 @@ int WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(count));
     }
     return 0;
-}
-
-// Returns 0 or the error number; a close interrupted by a signal has still closed.
-int Close(int fd) {
-    return ::close(fd) != 0 && errno != EINTR ? errno : 0;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -70,11 +66,7 @@ void WriteInPlace(const std::string& path, std::string_view bytes) {
     if (fd < 0) {
         ThrowIoFailure(errno);
     }
-    int error = WriteAll(fd, bytes);
-    const int closeError = Close(fd);
-    if (error == 0) {
-        error = closeError;
-    }
+    const int error = CloseKeepingError(fd, WriteAll(fd, bytes));
     if (error != 0) {
         ThrowIoFailure(error);
     }
@@ -103,10 +95,7 @@ void ReplaceRegularFile(const std::string& path, std::string_view bytes, int old
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL) {
         error = errno;
     }
-    const int closeError = Close(fd);
-    if (error == 0) {
-        error = closeError;
-    }
+    error = CloseKeepingError(fd, error);
     if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
         error = errno;
     }
@@ -126,9 +115,7 @@ void ReplaceRegularFile(const std::string& path, std::string_view bytes, int old
 } // namespace
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
-    if (path.find('\0') != std::string::npos) {
-        ThrowIoFailure(ENAMETOOLONG); // no system call can name it
-    }
+    CheckNameable(path);
     // Saving through a symbolic link saves into the file it points to and keeps the link.
     std::string target = path;
     if (char* resolved = ::realpath(path.c_str(), nullptr)) {
