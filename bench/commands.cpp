@@ -1,22 +1,18 @@
 // CPU time of one whole measurement as the window runs it: the electrical step, the mechanical
-// step, and saving the parameter file (where the file layer is built).
+// step, and saving the parameter file.
+#include "calc/failure.h"
 #include "calc/field_access.h"
 #include "calc/speaker_record.h"
 #include "calc/steps.h"
-
-#include <benchmark/benchmark.h>
-
-#if VUFELOR_BENCH_SAVE
 #include "files/parameter_file.h"
 #include "files/parameter_file_commands.h"
 
-#include "calc/failure.h"
+#include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <unistd.h>
-#endif
 
 namespace {
 
@@ -58,7 +54,6 @@ void BothSteps(benchmark::State& state) {
     }
 }
 
-#if VUFELOR_BENCH_SAVE
 // The record that a save writes: a measurement after both steps.
 vufelor::SpeakerRecord Measured(vufelor::FieldTable& fields) {
     TypeMeasurement(fields);
@@ -95,12 +90,9 @@ void SaveFile(benchmark::State& state) {
     }
     std::filesystem::remove_all(folder);
 }
-#endif
 
 } // namespace
 
 BENCHMARK(BothSteps);
-#if VUFELOR_BENCH_SAVE
 BENCHMARK(EncodeFile);
 BENCHMARK(SaveFile);
-#endif

@@ -44,17 +44,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and writes it to the file.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-until [ -s "$work/display" ]; do
-    kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-    sleep 0.05
-done
-export DISPLAY=:$(head -n1 "$work/display")
-unset QT_QPA_PLATFORM # the real X platform, as a user gets it
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/../scripts/private_xvfb.sh"
+start_private_xvfb "$work" || { cat "$work/xvfb.log" >&2; exit 1; }
 
 # One run of each first, so that all start with the same warm caches.
 for p in "${programs[@]}"; do

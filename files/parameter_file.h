@@ -30,4 +30,7 @@ std::string EncodeParameterFile(const SpeakerRecord& record);
 // or Failure("Floating point overflow") for the first input that cannot be read.
 ParameterFileInputs DecodeParameterFile(std::string_view bytes);
 
+// Puts what a file gave into the record: the model name and the nine inputs; the results stay.
+void RecordInputs(SpeakerRecord& record, const ParameterFileInputs& inputs);
+
 } // namespace vufelor

@@ -30,18 +30,7 @@ void OpenParameterFile(SpeakerRecord& record, FieldAccess& fields, const AskFile
     }
     // Read and check the whole file before anything is recorded, so that a bad file leaves the
     // record and the window as they were.
-    const ParameterFileInputs file = DecodeParameterFile(ReadWholeFile(*path));
-
-    record.ModelName = file.ModelName;
-    record.Re = file.Re;
-    record.Fs = file.Fs;
-    record.Rmax = file.Rmax;
-    record.Diameter = file.Diameter;
-    record.Z1k = file.Z1k;
-    record.F1 = file.F1;
-    record.F2 = file.F2;
-    record.AddedMass = file.AddedMass;
-    record.FsLoaded = file.FsLoaded;
+    RecordInputs(record, DecodeParameterFile(ReadWholeFile(*path)));
 
     fields.setText("Edit11", record.ModelName);
     fields.setText("Edit1", NumberToText(record.Re));

@@ -68,4 +68,17 @@ ParameterFileInputs DecodeParameterFile(std::string_view bytes) {
     return inputs;
 }
 
+void RecordInputs(SpeakerRecord& record, const ParameterFileInputs& inputs) {
+    record.ModelName = inputs.ModelName;
+    record.Re = inputs.Re;
+    record.Fs = inputs.Fs;
+    record.Rmax = inputs.Rmax;
+    record.Diameter = inputs.Diameter;
+    record.Z1k = inputs.Z1k;
+    record.F1 = inputs.F1;
+    record.F2 = inputs.F2;
+    record.AddedMass = inputs.AddedMass;
+    record.FsLoaded = inputs.FsLoaded;
+}
+
 } // namespace vufelor

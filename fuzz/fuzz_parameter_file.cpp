@@ -47,16 +47,7 @@ std::optional<ParameterFileInputs> Open(std::string_view bytes) {
 // of every kind, a NaN included, to show that they cannot disturb the inputs.
 std::string Save(const ParameterFileInputs& in) {
     SpeakerRecord r;
-    r.ModelName = in.ModelName;
-    r.Re = in.Re;
-    r.Fs = in.Fs;
-    r.Rmax = in.Rmax;
-    r.Diameter = in.Diameter;
-    r.Z1k = in.Z1k;
-    r.F1 = in.F1;
-    r.F2 = in.F2;
-    r.AddedMass = in.AddedMass;
-    r.FsLoaded = in.FsLoaded;
+    RecordInputs(r, in);
     r.Qms = in.FsLoaded;
     r.Qes = in.AddedMass;
     r.Qts = in.F2;

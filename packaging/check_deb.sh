@@ -69,17 +69,8 @@ DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-
 dpkg -L vufelor | grep -qx /usr/share/applications/org.example.vufelor.desktop ||
     fail "dpkg does not list the desktop entry"
 
-# Xvfb picks a free display number itself and writes it to the file.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-until [ -s "$work/display" ]; do
-    kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.05
-done
-export DISPLAY=:$(head -n1 "$work/display")
-unset QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/../scripts/private_xvfb.sh"
+start_private_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
 cd "$work"
 /usr/bin/vufelor 2>"$work/vufelor.log" &

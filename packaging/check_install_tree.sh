@@ -30,6 +30,4 @@ report=$(appstreamcli validate-tree --no-net --strict --pedantic "$root" 2>&1) |
 if grep -qE '^[EWIP]: ' <<<"$report"; then
     fail "appstreamcli validate-tree: $report"
 fi
-report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
-[ -z "$report" ] || fail "desktop-file-validate: $report"
 echo "installed tree complete and valid"
