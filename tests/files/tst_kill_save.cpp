@@ -172,7 +172,7 @@ void TestKillSave::fileIsAlwaysOneWholeSave() {
     for (int kill = 0; kill < Kills; ++kill) {
         progress->begun = 0;
         progress->finished = 0;
-        // The file holds a's save when the child starts, so its first save to finish changes it.
+        // The file holds a's save when the child starts, and again after its first two saves.
         Child child([&] {
             for (;;) {
                 for (Driver* driver : {&b, &a}) {
@@ -183,8 +183,11 @@ void TestKillSave::fileIsAlwaysOneWholeSave() {
             }
         });
         QVERIFY(child.started());
+        // The kills spread over the saves that follow: a fresh child's first saves are slower
+        // than the ones timed above (its memory is copied as it is first written), and kills
+        // spread by the timed saves could all land before its first save is done.
         const auto giveUp = Clock::now() + std::chrono::seconds(10);
-        while (progress->begun == 0 && child.running() && Clock::now() < giveUp) {
+        while (progress->finished < 2 && child.running() && Clock::now() < giveUp) {
         }
         SpinUntil(Clock::now() + Clock::duration(delay(random)));
         QVERIFY2(child.kill(), "the saving child stopped by itself: a save failed");
