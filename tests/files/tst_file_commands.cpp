@@ -366,6 +366,31 @@ Scene Prepare(Fault fault, const QString& root, const QByteArray& oldBytes) {
     return scene;
 }
 
+// What a command did in a scene: its failure, or why the scene cannot be made here.
+struct Outcome {
+    QString failure{};
+    QString skip{};
+    bool broken = false; // the scene's user or file descriptor limit could not be set
+};
+
+// Runs the command in the scene: as its user and with its file descriptors, where it asks for
+// them.
+Outcome RunIn(const Scene& scene, const std::function<void()>& command) {
+    if (!scene.skip.isEmpty()) {
+        return {.skip = scene.skip};
+    }
+    const Circumstances circumstances(scene.asNobody, scene.noFileDescriptors);
+    if (circumstances.failed()) {
+        return {.broken = true};
+    }
+    if (scene.unlessForbidden) {
+        if (QString skip = scene.unlessForbidden(); !skip.isEmpty()) {
+            return {.skip = skip};
+        }
+    }
+    return {.failure = FailureOf(command)};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
@@ -666,24 +691,17 @@ void TestFileCommands::failedOpenChangesNothing() {
     QFETCH(QByteArray, contents);
     QFETCH(QString, message);
     QTemporaryDir root;
-    Scene scene = Prepare(fault, root.path(), contents);
-    if (!scene.skip.isEmpty()) {
-        QSKIP(qPrintable(scene.skip));
-    }
+    const Scene scene = Prepare(fault, root.path(), contents);
     SpeakerRecord record = OldRecord();
     FieldTable fields = OldFields();
 
-    QString failure;
-    {
-        const Circumstances circumstances(scene.asNobody, scene.noFileDescriptors);
-        QVERIFY(!circumstances.failed());
-        if (const QString skip = scene.unlessForbidden ? scene.unlessForbidden() : QString();
-            !skip.isEmpty()) {
-            QSKIP(qPrintable(skip));
-        }
-        failure = FailureOf([&] { OpenParameterFile(record, fields, Answer(scene.path)); });
+    const Outcome outcome =
+        RunIn(scene, [&] { OpenParameterFile(record, fields, Answer(scene.path)); });
+    if (!outcome.skip.isEmpty()) {
+        QSKIP(qPrintable(outcome.skip));
     }
-    QCOMPARE(failure, message);
+    QVERIFY2(!outcome.broken, "the scene's user or file descriptor limit could not be set");
+    QCOMPARE(outcome.failure, message);
     QCOMPARE(record.ModelName, OldRecord().ModelName);
     QCOMPARE(Numbers(record), Numbers(OldRecord()));
     QCOMPARE(fields.texts(), OldFields().texts());
@@ -712,25 +730,18 @@ void TestFileCommands::saveFaults() {
     QFETCH(Fault, fault);
     QFETCH(QString, message);
     QTemporaryDir root;
-    Scene scene = Prepare(fault, root.path(), oldBytes_);
-    if (!scene.skip.isEmpty()) {
-        QSKIP(qPrintable(scene.skip));
-    }
+    const Scene scene = Prepare(fault, root.path(), oldBytes_);
     const QStringList before = Listing(scene.folder);
     SpeakerRecord record = OldRecord();
     FieldTable fields = FieldsToSave();
 
-    QString failure;
-    {
-        const Circumstances circumstances(scene.asNobody, scene.noFileDescriptors);
-        QVERIFY(!circumstances.failed());
-        if (const QString skip = scene.unlessForbidden ? scene.unlessForbidden() : QString();
-            !skip.isEmpty()) {
-            QSKIP(qPrintable(skip));
-        }
-        failure = FailureOf([&] { SaveParameterFile(record, fields, Answer(scene.path)); });
+    const Outcome outcome =
+        RunIn(scene, [&] { SaveParameterFile(record, fields, Answer(scene.path)); });
+    if (!outcome.skip.isEmpty()) {
+        QSKIP(qPrintable(outcome.skip));
     }
-    QCOMPARE(failure, message);
+    QVERIFY2(!outcome.broken, "the scene's user or file descriptor limit could not be set");
+    QCOMPARE(outcome.failure, message);
     if (!scene.oldFile.isEmpty()) {
         QCOMPARE(ReadBytes(scene.oldFile), oldBytes_);
     }
