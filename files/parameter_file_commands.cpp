@@ -6,6 +6,7 @@
 #include "files/file_io.h"
 #include "files/parameter_file.h"
 
+#include <array>
 #include <cmath>
 
 namespace vufelor {
@@ -21,6 +22,11 @@ void RecordField(double& target, const FieldAccess& fields, std::string_view nam
     }
     target = recorded;
 }
+
+// The inputs that a save takes from their fields, in the order it records them.
+constexpr std::array SavedFromFields = {NumberOf(&SpeakerRecord::F1), NumberOf(&SpeakerRecord::F2),
+                                        NumberOf(&SpeakerRecord::AddedMass),
+                                        NumberOf(&SpeakerRecord::FsLoaded)};
 
 } // namespace
 
@@ -46,9 +52,8 @@ void SaveParameterFile(SpeakerRecord& record, FieldAccess& fields, const AskFile
     }
     // Only the fields hold these; each is recorded as soon as it converts.
     record.ModelName = fields.text(field::ModelName);
-    for (const auto member : {&SpeakerRecord::F1, &SpeakerRecord::F2, &SpeakerRecord::AddedMass,
-                              &SpeakerRecord::FsLoaded}) {
-        RecordField(record.*member, fields, NumberOf(member).field);
+    for (const RecordNumber& input : SavedFromFields) {
+        RecordField(record.*input.member, fields, input.field);
     }
 
     // The bytes are complete, the model name accepted, before the file is touched.

@@ -8,10 +8,12 @@
 #include "files/parameter_file_commands.h"
 
 #include <QtTest>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <map>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -86,6 +88,15 @@ FieldTable FieldsToSave() {
     fields.setText(field::AddedMass, "5");
     fields.setText(field::FsLoaded, "38");
     return fields;
+}
+
+// What an open shows: the model name and the inputs' texts, in the file's order.
+void ShowOpened(std::map<std::string, std::string, std::less<>>& texts, const std::string& name,
+                const std::array<std::string, FileInputs.size()>& inputs) {
+    texts.insert_or_assign(std::string(field::ModelName), name);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        texts.insert_or_assign(std::string(FileInputs[i].field), inputs[i]);
+    }
 }
 
 // The lines of a file, without their CR LF.
@@ -370,7 +381,6 @@ Scene Prepare(Fault fault, const QString& root, const QByteArray& oldBytes) {
 struct Outcome {
     QString failure{};
     QString skip{};
-    bool broken = false; // the scene's user or file descriptor limit could not be set
 };
 
 // Runs the command in the scene: as its user and with its file descriptors, where it asks for
@@ -381,7 +391,7 @@ Outcome RunIn(const Scene& scene, const std::function<void()>& command) {
     }
     const Circumstances circumstances(scene.asNobody, scene.noFileDescriptors);
     if (circumstances.failed()) {
-        return {.broken = true};
+        return {.failure = "(the scene's user or file descriptor limit could not be set)"};
     }
     if (scene.unlessForbidden) {
         if (QString skip = scene.unlessForbidden(); !skip.isEmpty()) {
@@ -504,19 +514,8 @@ void TestFileCommands::openFillsTheInputsOnly() {
     QCOMPARE(Numbers(record).mid(9), Numbers(old).mid(9)); // results untouched
 
     std::map<std::string, std::string, std::less<>> expected = oldFields.texts();
-    const auto expect = [&expected](std::string_view name, std::string text) {
-        expected.insert_or_assign(std::string(name), std::move(text));
-    };
-    expect(field::ModelName, "Динамик");
-    expect(field::Re, "8,5");
-    expect(field::Fs, "45");
-    expect(field::Rmax, "INF");
-    expect(field::Diameter, "0,17");
-    expect(field::Z1k, "0");
-    expect(field::F1, "1,5E-5");
-    expect(field::F2, "1E15");
-    expect(field::AddedMass, "0,333333333333333");
-    expect(field::FsLoaded, "0,5");
+    ShowOpened(expected, "Динамик",
+               {"8,5", "45", "INF", "0,17", "0", "1,5E-5", "1E15", "0,333333333333333", "0,5"});
     QCOMPARE(fields.texts(), expected);
 }
 
@@ -549,18 +548,11 @@ void TestFileCommands::saveThenOpenGivesBackTheInputs() {
     SpeakerRecord opened;
     FieldTable shown;
     QCOMPARE(FailureOf([&] { OpenParameterFile(opened, shown, Answer(path)); }), QString());
-    FieldTable expected;
-    expected.setText(field::ModelName, name.toStdString());
-    expected.setText(field::Re, "6.2");
-    expected.setText(field::Fs, "0.333333333333333");
-    expected.setText(field::Rmax, "12.3456789012346");
-    expected.setText(field::Diameter, "0.21");
-    expected.setText(field::Z1k, "1E-7");
-    expected.setText(field::F1, "0.1");
-    expected.setText(field::F2, "1E300");
-    expected.setText(field::AddedMass, "-5");
-    expected.setText(field::FsLoaded, "37.7");
-    QCOMPARE(shown.texts(), expected.texts());
+    std::map<std::string, std::string, std::less<>> expected;
+    ShowOpened(expected, name.toStdString(),
+               {"6.2", "0.333333333333333", "12.3456789012346", "0.21", "1E-7", "0.1", "1E300",
+                "-5", "37.7"});
+    QCOMPARE(shown.texts(), expected);
     QCOMPARE(QString::fromStdString(opened.ModelName), name);
     QCOMPARE(opened.F2, 1e300);
 }
@@ -700,7 +692,6 @@ void TestFileCommands::failedOpenChangesNothing() {
     if (!outcome.skip.isEmpty()) {
         QSKIP(qPrintable(outcome.skip));
     }
-    QVERIFY2(!outcome.broken, "the scene's user or file descriptor limit could not be set");
     QCOMPARE(outcome.failure, message);
     QCOMPARE(record.ModelName, OldRecord().ModelName);
     QCOMPARE(Numbers(record), Numbers(OldRecord()));
@@ -740,7 +731,6 @@ void TestFileCommands::saveFaults() {
     if (!outcome.skip.isEmpty()) {
         QSKIP(qPrintable(outcome.skip));
     }
-    QVERIFY2(!outcome.broken, "the scene's user or file descriptor limit could not be set");
     QCOMPARE(outcome.failure, message);
     if (!scene.oldFile.isEmpty()) {
         QCOMPARE(ReadBytes(scene.oldFile), oldBytes_);
