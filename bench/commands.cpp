@@ -2,6 +2,7 @@
 // step, and saving the parameter file.
 #include "calc/failure.h"
 #include "calc/field_access.h"
+#include "calc/field_names.h"
 #include "calc/speaker_record.h"
 #include "calc/steps.h"
 #include "files/parameter_file.h"
@@ -18,16 +19,17 @@ namespace {
 
 // A typical 16 cm woofer, as typed.
 void TypeMeasurement(vufelor::FieldTable& fields) {
-    fields.setText("Edit11", "Woofer 16 cm");
-    fields.setText("Edit1", "6.2");   // Re
-    fields.setText("Edit2", "52.3");  // Fs
-    fields.setText("Edit3", "48");    // Rmax
-    fields.setText("Edit4", "0.13");  // diameter
-    fields.setText("Edit10", "10.5"); // Z1k
-    fields.setText("Edit6", "39.8");  // F1
-    fields.setText("Edit7", "61.7");  // F2
-    fields.setText("Edit8", "10");    // added mass
-    fields.setText("Edit9", "41.2");  // Fs with the mass
+    namespace field = vufelor::field;
+    fields.setText(field::ModelName, "Woofer 16 cm");
+    fields.setText(field::Re, "6.2");
+    fields.setText(field::Fs, "52.3");
+    fields.setText(field::Rmax, "48");
+    fields.setText(field::Diameter, "0.13");
+    fields.setText(field::Z1k, "10.5");
+    fields.setText(field::F1, "39.8");
+    fields.setText(field::F2, "61.7");
+    fields.setText(field::AddedMass, "10");
+    fields.setText(field::FsLoaded, "41.2"); // Fs with the mass
 }
 
 bool Failed(const vufelor::FieldTable& fields) {

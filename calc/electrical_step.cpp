@@ -1,5 +1,5 @@
 #include "calc/checked_arithmetic.h"
-#include "calc/field_numbers.h"
+#include "calc/field_names.h"
 #include "calc/steps.h"
 
 namespace vufelor {
@@ -10,24 +10,24 @@ constexpr long double TwoPiTimesThousand = 6280.0L; // 2π × 1000 Hz with that 
 
 // Rmax, Diameter and Z1k enter the formulas as converted; Re, R0 and X1k as recorded.
 void Compute(SpeakerRecord& r, FieldAccess& fields) {
-    Record(r.Re, TextToNumber(fields.text("Edit1")));
+    Record(r.Re, FieldNumber(fields, field::Re));
 
-    const long double rmax = TextToNumber(fields.text("Edit3"));
+    const long double rmax = FieldNumber(fields, field::Rmax);
     Record(r.Rmax, rmax);
 
     Record(r.R0, Checked(rmax / r.Re));
 
     Record(r.R12, Checked(Checked(std::sqrt(static_cast<long double>(r.R0))) * r.Re));
-    fields.setText("Label37", NumberToText(r.R12));
+    ShowNumber(fields, field::R12, r.R12);
 
-    const long double diameter = TextToNumber(fields.text("Edit4"));
+    const long double diameter = FieldNumber(fields, field::Diameter);
     Record(r.Diameter, diameter);
 
     const long double radius = Checked(diameter / 2);
     Record(r.Sd, Checked(Checked(radius * radius) * Pi));
-    fields.setText("Edit15", NumberToText(r.Sd));
+    ShowNumber(fields, field::Sd, r.Sd);
 
-    const long double z1k = TextToNumber(fields.text("Edit10"));
+    const long double z1k = FieldNumber(fields, field::Z1k);
     Record(r.Z1k, z1k);
 
     const long double re = r.Re;
@@ -35,7 +35,7 @@ void Compute(SpeakerRecord& r, FieldAccess& fields) {
     Record(r.X1k, Checked(std::sqrt(squares)));
 
     Record(r.L, Checked(Checked(1000 * static_cast<long double>(r.X1k)) / TwoPiTimesThousand));
-    fields.setText("Edit16", NumberToText(r.L));
+    ShowNumber(fields, field::L, r.L);
 }
 
 } // namespace
@@ -44,9 +44,9 @@ void ElectricalStep(SpeakerRecord& record, FieldAccess& fields) {
     try {
         Compute(record, fields);
     } catch (...) {
-        // Label37 keeps whatever it shows; both results are marked, even a shown Sd.
-        fields.setText("Edit15", FailureMarker);
-        fields.setText("Edit16", FailureMarker);
+        // R12's label keeps whatever it shows; both results are marked, even a shown Sd.
+        fields.setText(field::Sd, FailureMarker);
+        fields.setText(field::L, FailureMarker);
     }
 }
 

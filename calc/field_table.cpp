@@ -1,6 +1,15 @@
 #include "calc/field_access.h"
+#include "calc/field_numbers.h"
 
 namespace vufelor {
+
+long double FieldNumber(const FieldAccess& fields, std::string_view name) {
+    return TextToNumber(fields.text(name), fields.separator());
+}
+
+void ShowNumber(FieldAccess& fields, std::string_view name, double value) {
+    fields.setText(name, NumberToText(value, fields.separator()));
+}
 
 std::string FieldTable::text(std::string_view name) const {
     const auto it = texts_.find(name);

@@ -1,5 +1,5 @@
 #include "calc/checked_arithmetic.h"
-#include "calc/field_numbers.h"
+#include "calc/field_names.h"
 #include "calc/steps.h"
 
 namespace vufelor {
@@ -12,9 +12,9 @@ constexpr long double RhoCSquared = 1.42e8L;      // ρc² of air, in the units 
 
 // A named record field enters the formulas as recorded; F1, F2 are carried unrounded.
 void Compute(SpeakerRecord& r, FieldAccess& fields) {
-    Record(r.Fs, TextToNumber(fields.text("Edit2")));
-    const long double f2 = TextToNumber(fields.text("Edit7"));
-    const long double f1 = TextToNumber(fields.text("Edit6"));
+    Record(r.Fs, FieldNumber(fields, field::Fs));
+    const long double f2 = FieldNumber(fields, field::F2);
+    const long double f1 = FieldNumber(fields, field::F1);
     const long double dF = Checked(f2 - f1);
 
     const long double r0 = r.R0;
@@ -22,12 +22,12 @@ void Compute(SpeakerRecord& r, FieldAccess& fields) {
     Record(r.Qms, Checked(Checked(Checked(std::sqrt(r0)) * fs) / dF));
     Record(r.Qes, Checked(r.Qms / Checked(r0 - 1)));
     Record(r.Qts, Checked(r.Qms / r0));
-    fields.setText("edit12", NumberToText(r.Qms));
-    fields.setText("edit13", NumberToText(r.Qes));
-    fields.setText("edit14", NumberToText(r.Qts));
+    ShowNumber(fields, field::Qms, r.Qms);
+    ShowNumber(fields, field::Qes, r.Qes);
+    ShowNumber(fields, field::Qts, r.Qts);
 
-    Record(r.FsLoaded, TextToNumber(fields.text("Edit9")));
-    Record(r.AddedMass, TextToNumber(fields.text("Edit8")));
+    Record(r.FsLoaded, FieldNumber(fields, field::FsLoaded));
+    Record(r.AddedMass, FieldNumber(fields, field::AddedMass));
     const long double fsLoaded = r.FsLoaded;
     const long double mass = r.AddedMass;
 
@@ -56,10 +56,10 @@ void Compute(SpeakerRecord& r, FieldAccess& fields) {
         Checked(Checked(omega * omega) * Checked(static_cast<long double>(r.Mms) * 0.001L));
     Record(r.Vas, Checked(numerator / denominator));
 
-    fields.setText("Edit17", NumberToText(r.Cms));
-    fields.setText("Edit18", NumberToText(r.Vas));
-    fields.setText("Edit19", NumberToText(r.Mms));
-    fields.setText("Edit20", NumberToText(r.Mmd));
+    ShowNumber(fields, field::Cms, r.Cms);
+    ShowNumber(fields, field::Vas, r.Vas);
+    ShowNumber(fields, field::Mms, r.Mms);
+    ShowNumber(fields, field::Mmd, r.Mmd);
 }
 
 } // namespace
@@ -68,8 +68,8 @@ void MechanicalStep(SpeakerRecord& record, FieldAccess& fields) {
     try {
         Compute(record, fields);
     } catch (...) {
-        for (const char* name :
-             {"Edit17", "Edit18", "Edit19", "Edit20", "edit12", "edit13", "edit14"}) {
+        for (const std::string_view name :
+             {field::Cms, field::Vas, field::Mms, field::Mmd, field::Qms, field::Qes, field::Qts}) {
             fields.setText(name, FailureMarker);
         }
     }

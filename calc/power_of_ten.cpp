@@ -25,7 +25,7 @@ constexpr std::array<long double, ExactLimit + 1> ExactPowers = [] {
 
 } // namespace
 
-long double PowerOfTen(std::int64_t n) {
+long double PowerOfTenCorrectlyRounded(std::int64_t n) {
     if (n <= ExactLimit) {
         return ExactPowers[static_cast<std::size_t>(n)];
     }

@@ -6,6 +6,6 @@ namespace vufelor {
 
 // 10^n in extended precision, n >= 0: exact up to 10^27, correctly rounded beyond, infinite
 // past the extended range.
-long double PowerOfTen(std::int64_t n);
+long double PowerOfTenCorrectlyRounded(std::int64_t n);
 
 } // namespace vufelor

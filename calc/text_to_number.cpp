@@ -117,9 +117,10 @@ long double TextToNumber(std::string_view text, char32_t separator) {
     if (value != 0) {
         const std::int64_t power = exponent - fractionDigits;
         if (power > 0) {
-            value *= PowerOfTen(power);
+            value *= PowerOfTenCorrectlyRounded(power);
         } else if (power < 0) {
-            value /= PowerOfTen(-power); // too small for the extended range reads as 0
+            value /=
+                PowerOfTenCorrectlyRounded(-power); // too small for the extended range reads as 0
         }
         if (!std::isfinite(value)) {
             Invalid(text);

@@ -24,8 +24,10 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// 10^n for 0 <= n <= 500, by squaring: a few units in the last place of an extended value.
-long double PowerOfTen(std::int64_t n) {
+// 10^n for 0 <= n <= 500, by squaring: a few units in the last place of an extended value. Not
+// the field conversion's correctly rounded power: the values that files give back come through
+// this one, and must stay bit for bit what they have always been.
+long double PowerOfTenBySquaring(std::int64_t n) {
     long double result = 1.0L;
     long double square = 10.0L;
     for (; n > 0; n /= 2) {
@@ -130,8 +132,8 @@ std::optional<double> ReadFileNumber(std::string_view token) {
     if (power > PowerAlwaysOverflows) {
         Overflow();
     }
-    const long double value =
-        power >= 0 ? mantissa * PowerOfTen(power) : mantissa / PowerOfTen(-power);
+    const long double value = power >= 0 ? mantissa * PowerOfTenBySquaring(power)
+                                         : mantissa / PowerOfTenBySquaring(-power);
     const double recorded = static_cast<double>(value);
     if (!std::isfinite(recorded)) {
         Overflow();

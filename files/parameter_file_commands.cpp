@@ -1,10 +1,12 @@
 #include "files/parameter_file_commands.h"
 
 #include "calc/failure.h"
-#include "calc/field_numbers.h"
+#include "calc/field_names.h"
+#include "calc/record_numbers.h"
 #include "files/file_io.h"
 #include "files/parameter_file.h"
 
+#include <array>
 #include <cmath>
 
 namespace vufelor {
@@ -13,13 +15,18 @@ namespace {
 // A field's number into the record: the field conversion, then the rounding to a double, which
 // must stay finite.
 void RecordField(double& target, const FieldAccess& fields, std::string_view name) {
-    const long double value = TextToNumber(fields.text(name));
+    const long double value = FieldNumber(fields, name);
     const double recorded = static_cast<double>(value);
     if (!std::isfinite(recorded)) {
         throw Failure("Floating point overflow");
     }
     target = recorded;
 }
+
+// The inputs that a save takes from their fields, in the order it records them.
+constexpr std::array SavedFromFields = {NumberOf(&SpeakerRecord::F1), NumberOf(&SpeakerRecord::F2),
+                                        NumberOf(&SpeakerRecord::AddedMass),
+                                        NumberOf(&SpeakerRecord::FsLoaded)};
 
 } // namespace
 
@@ -32,16 +39,10 @@ void OpenParameterFile(SpeakerRecord& record, FieldAccess& fields, const AskFile
     // record and the window as they were.
     RecordInputs(record, DecodeParameterFile(ReadWholeFile(*path)));
 
-    fields.setText("Edit11", record.ModelName);
-    fields.setText("Edit1", NumberToText(record.Re));
-    fields.setText("Edit2", NumberToText(record.Fs));
-    fields.setText("Edit3", NumberToText(record.Rmax));
-    fields.setText("Edit4", NumberToText(record.Diameter));
-    fields.setText("Edit10", NumberToText(record.Z1k));
-    fields.setText("Edit6", NumberToText(record.F1));
-    fields.setText("Edit7", NumberToText(record.F2));
-    fields.setText("Edit8", NumberToText(record.AddedMass));
-    fields.setText("Edit9", NumberToText(record.FsLoaded));
+    fields.setText(field::ModelName, record.ModelName);
+    for (const RecordNumber& input : FileInputs) {
+        ShowNumber(fields, input.field, record.*input.member);
+    }
 }
 
 void SaveParameterFile(SpeakerRecord& record, FieldAccess& fields, const AskFileName& askFileName) {
@@ -50,11 +51,10 @@ void SaveParameterFile(SpeakerRecord& record, FieldAccess& fields, const AskFile
         return;
     }
     // Only the fields hold these; each is recorded as soon as it converts.
-    record.ModelName = fields.text("Edit11");
-    RecordField(record.F1, fields, "Edit6");
-    RecordField(record.F2, fields, "Edit7");
-    RecordField(record.AddedMass, fields, "Edit8");
-    RecordField(record.FsLoaded, fields, "Edit9");
+    record.ModelName = fields.text(field::ModelName);
+    for (const RecordNumber& input : SavedFromFields) {
+        RecordField(record.*input.member, fields, input.field);
+    }
 
     // The bytes are complete, the model name accepted, before the file is touched.
     WriteWholeFile(*path, EncodeParameterFile(record));

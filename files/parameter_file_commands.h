@@ -13,13 +13,13 @@ namespace vufelor {
 // cancels.
 using AskFileName = std::function<std::optional<std::string>()>;
 
-// "Открыть": reads the model name and the nine inputs, records them and fills Edit11, Edit1,
-// Edit2, Edit3, Edit4, Edit10, Edit6, Edit7, Edit8 and Edit9. The results stay as they are. A
+// "Открыть": reads the model name and the nine inputs, records them and fills their fields in
+// the file's order. The results stay as they are. A
 // file that cannot be read whole changes nothing. Throws Failure with the error box's text.
 void OpenParameterFile(SpeakerRecord& record, FieldAccess& fields, const AskFileName& askFileName);
 
-// "Сохранить": records the model name (Edit11), F1, F2, AddedMass and FsLoaded (Edit6 to Edit9)
-// and then writes the whole record. A failure leaves an old file as it was. Throws Failure with
+// "Сохранить": records the model name, F1, F2, AddedMass and FsLoaded from their fields and
+// then writes the whole record. A failure leaves an old file as it was. Throws Failure with
 // the error box's text.
 void SaveParameterFile(SpeakerRecord& record, FieldAccess& fields, const AskFileName& askFileName);
 

@@ -1,4 +1,5 @@
 #include "calc/failure.h"
+#include "calc/record_numbers.h"
 #include "files/file_number_text.h"
 #include "files/model_name_bytes.h"
 #include "files/parameter_file.h"
@@ -38,16 +39,15 @@ std::string NameLineBytes(std::string_view bytes, std::size_t& at) {
 
 } // namespace
 
-ParameterFileInputs DecodeParameterFile(std::string_view bytes) {
-    ParameterFileInputs inputs;
+SpeakerRecord DecodeParameterFile(std::string_view bytes) {
+    SpeakerRecord inputs;
     std::size_t at = 0;
     inputs.ModelName = ModelNameFromFileBytes(NameLineBytes(bytes, at));
 
     // Past the name line, Ctrl-Z is the end of the file.
     const std::string_view numbers = bytes.substr(at, bytes.find(EndOfFileMark, at) - at);
     at = 0;
-    for (double* input : {&inputs.Re, &inputs.Fs, &inputs.Rmax, &inputs.Diameter, &inputs.Z1k,
-                          &inputs.F1, &inputs.F2, &inputs.AddedMass, &inputs.FsLoaded}) {
+    for (const RecordNumber& input : FileInputs) {
         while (at < numbers.size() && IsBlank(numbers[at])) {
             ++at;
         }
@@ -62,23 +62,17 @@ ParameterFileInputs DecodeParameterFile(std::string_view bytes) {
         if (!value) {
             throw Failure("Invalid numeric input");
         }
-        *input = *value;
+        inputs.*input.member = *value;
         at = NextLine(numbers, at); // whatever follows the number on its line is ignored
     }
     return inputs;
 }
 
-void RecordInputs(SpeakerRecord& record, const ParameterFileInputs& inputs) {
-    record.ModelName = inputs.ModelName;
-    record.Re = inputs.Re;
-    record.Fs = inputs.Fs;
-    record.Rmax = inputs.Rmax;
-    record.Diameter = inputs.Diameter;
-    record.Z1k = inputs.Z1k;
-    record.F1 = inputs.F1;
-    record.F2 = inputs.F2;
-    record.AddedMass = inputs.AddedMass;
-    record.FsLoaded = inputs.FsLoaded;
+void RecordInputs(SpeakerRecord& record, const SpeakerRecord& opened) {
+    record.ModelName = opened.ModelName;
+    for (const RecordNumber& input : FileInputs) {
+        record.*input.member = opened.*input.member;
+    }
 }
 
 } // namespace vufelor

@@ -7,6 +7,7 @@
 
 #include "calc/failure.h"
 #include "calc/field_numbers.h"
+#include "calc/record_numbers.h"
 #include "calc/speaker_record.h"
 #include "files/parameter_file.h"
 
@@ -23,17 +24,21 @@ using namespace vufelor;
 
 namespace {
 
-std::array<double, 9> Numbers(const ParameterFileInputs& in) {
-    return {in.Re, in.Fs, in.Rmax, in.Diameter, in.Z1k, in.F1, in.F2, in.AddedMass, in.FsLoaded};
+std::array<double, FileInputs.size()> Numbers(const SpeakerRecord& in) {
+    std::array<double, FileInputs.size()> numbers{};
+    for (std::size_t i = 0; i < FileInputs.size(); ++i) {
+        numbers[i] = in.*FileInputs[i].member;
+    }
+    return numbers;
 }
 
-bool BitForBit(const ParameterFileInputs& a, const ParameterFileInputs& b) {
+bool BitForBit(const SpeakerRecord& a, const SpeakerRecord& b) {
     const auto x = Numbers(a);
     const auto y = Numbers(b);
     return a.ModelName == b.ModelName && std::memcmp(x.data(), y.data(), sizeof x) == 0;
 }
 
-std::optional<ParameterFileInputs> Open(std::string_view bytes) {
+std::optional<SpeakerRecord> Open(std::string_view bytes) {
     try {
         return DecodeParameterFile(bytes);
     } catch (const Failure& failure) {
@@ -44,8 +49,9 @@ std::optional<ParameterFileInputs> Open(std::string_view bytes) {
 }
 
 // The whole record as a save writes it. The results are never read back, so they carry values
-// of every kind, a NaN included, to show that they cannot disturb the inputs.
-std::string Save(const ParameterFileInputs& in) {
+// of every kind, the inputs' in reverse order and a NaN, to show that they cannot disturb the
+// inputs.
+std::string Save(const SpeakerRecord& in) {
     SpeakerRecord r;
     RecordInputs(r, in);
     r.Qms = in.FsLoaded;
@@ -68,7 +74,7 @@ std::string Save(const ParameterFileInputs& in) {
 
 // Infinities cannot be read back from "+Inf"/"-Inf", and the largest doubles are written as
 // 1.79769313486232E+0308, above every double: a file holding such an input does not open.
-bool SavedUnreadable(const ParameterFileInputs& in) {
+bool SavedUnreadable(const SpeakerRecord& in) {
     const std::string top = NumberToText(std::numeric_limits<double>::max(), U'.');
     for (const double value : Numbers(in)) {
         if (!std::isfinite(value) || NumberToText(std::fabs(value), U'.') == top) {

@@ -5,15 +5,16 @@
 //
 // Input: lines separated by line feeds. The first byte of the first line picks the decimal
 // separator, byte % 3 indexing {U+066B, point, comma} so that "." and "," stand for themselves.
-// The next lines are the field texts in the order Edit1 (Re), Edit3 (Rmax), Edit4 (Diameter),
-// Edit10 (Z1k), Edit2 (Fs), Edit6 (F1), Edit7 (F2), Edit8 (AddedMass), Edit9 (FsLoaded);
-// missing ones are empty.
+// The next lines are the texts of the fields Re, Rmax, Diameter, Z1k, Fs, F1, F2, AddedMass and
+// FsLoaded, in this order; missing ones are empty.
 
 #include "property.h"
 #include "shown_text.h"
 
 #include "calc/field_access.h"
+#include "calc/field_names.h"
 #include "calc/field_numbers.h"
+#include "calc/record_numbers.h"
 #include "calc/speaker_record.h"
 #include "calc/steps.h"
 
@@ -28,23 +29,19 @@ using vufelor::fuzz::ShownTextReadsBack;
 
 namespace {
 
-constexpr const char* InputFields[] = {"Edit1", "Edit3", "Edit4", "Edit10", "Edit2",
-                                       "Edit6", "Edit7", "Edit8", "Edit9"};
+constexpr std::string_view InputFields[] = {field::Re,  field::Rmax,      field::Diameter,
+                                            field::Z1k, field::Fs,        field::F1,
+                                            field::F2,  field::AddedMass, field::FsLoaded};
 
-using Shown = std::pair<const char*, double SpeakerRecord::*>;
-constexpr Shown ElectricalResults[] = {{"Edit15", &SpeakerRecord::Sd},
-                                       {"Edit16", &SpeakerRecord::L}};
-constexpr Shown MechanicalResults[] = {
-    {"edit12", &SpeakerRecord::Qms}, {"edit13", &SpeakerRecord::Qes},
-    {"edit14", &SpeakerRecord::Qts}, {"Edit17", &SpeakerRecord::Cms},
-    {"Edit18", &SpeakerRecord::Vas}, {"Edit19", &SpeakerRecord::Mms},
-    {"Edit20", &SpeakerRecord::Mmd}};
+using Result = double SpeakerRecord::*;
+constexpr Result ElectricalResults[] = {&SpeakerRecord::Sd, &SpeakerRecord::L};
+constexpr Result MechanicalResults[] = {
+    &SpeakerRecord::Qms, &SpeakerRecord::Qes, &SpeakerRecord::Qts, &SpeakerRecord::Cms,
+    &SpeakerRecord::Vas, &SpeakerRecord::Mms, &SpeakerRecord::Mmd};
 
 bool AllFinite(const SpeakerRecord& r) {
-    for (const double value : {r.Re,        r.Fs,       r.Rmax, r.Diameter, r.Z1k, r.F1,  r.F2,
-                               r.AddedMass, r.FsLoaded, r.R0,   r.R12,      r.X1k, r.Sd,  r.L,
-                               r.Qms,       r.Qes,      r.Qts,  r.Cms,      r.Mms, r.Mmd, r.Vas}) {
-        if (!std::isfinite(value)) {
+    for (const RecordNumber& number : RecordNumbers) {
+        if (!std::isfinite(r.*number.member)) {
             return false;
         }
     }
@@ -52,30 +49,30 @@ bool AllFinite(const SpeakerRecord& r) {
 }
 
 // The text of a recorded value, as a step shows it, and one that reads back.
-bool ShowsRecorded(const FieldTable& fields, const char* name, double recorded,
-                   char32_t separator) {
+bool ShowsRecorded(const FieldTable& fields, std::string_view name, double recorded) {
     const std::string text = fields.text(name);
-    return text == NumberToText(recorded, separator) && ShownTextReadsBack(text, separator);
+    return text == NumberToText(recorded, fields.separator()) &&
+           ShownTextReadsBack(text, fields.separator());
 }
 
 // A step's results are all marked, or all show what the step recorded.
 template <std::size_t N>
-void CheckResults(const FieldTable& fields, const SpeakerRecord& record, const Shown (&results)[N],
-                  char32_t separator) {
-    const bool failed = fields.text(results[0].first) == FailureMarker;
-    for (const auto& [name, member] : results) {
+void CheckResults(const FieldTable& fields, const SpeakerRecord& record,
+                  const Result (&results)[N]) {
+    const bool failed = fields.text(NumberOf(results[0]).field) == FailureMarker;
+    for (const Result member : results) {
+        const std::string_view name = NumberOf(member).field;
         if (failed) {
             FUZZ_REQUIRE(fields.text(name) == FailureMarker);
         } else {
-            FUZZ_REQUIRE(ShowsRecorded(fields, name, record.*member, separator));
+            FUZZ_REQUIRE(ShowsRecorded(fields, name, record.*member));
         }
     }
 }
 
 void Run(const std::string (&inputs)[std::size(InputFields)], char32_t separator) {
-    DecimalSeparator = separator;
     SpeakerRecord record;
-    FieldTable fields;
+    FieldTable fields(separator);
     for (std::size_t i = 0; i < std::size(InputFields); ++i) {
         fields.setText(InputFields[i], inputs[i]);
     }
@@ -86,11 +83,11 @@ void Run(const std::string (&inputs)[std::size(InputFields)], char32_t separator
         FUZZ_REQUIRE(!"the electrical step threw");
     }
     FUZZ_REQUIRE(AllFinite(record));
-    CheckResults(fields, record, ElectricalResults, separator);
-    // Label37 is shown once R12 is recorded, which a successful step always does.
-    const std::string label = fields.text("Label37");
-    FUZZ_REQUIRE(label.empty() ? fields.text("Edit15") == FailureMarker
-                               : ShowsRecorded(fields, "Label37", record.R12, separator));
+    CheckResults(fields, record, ElectricalResults);
+    // R12 is shown once it is recorded, which a successful step always does.
+    const std::string label = fields.text(field::R12);
+    FUZZ_REQUIRE(label.empty() ? fields.text(field::Sd) == FailureMarker
+                               : ShowsRecorded(fields, field::R12, record.R12));
 
     try {
         MechanicalStep(record, fields);
@@ -98,7 +95,7 @@ void Run(const std::string (&inputs)[std::size(InputFields)], char32_t separator
         FUZZ_REQUIRE(!"the mechanical step threw");
     }
     FUZZ_REQUIRE(AllFinite(record));
-    CheckResults(fields, record, MechanicalResults, separator);
+    CheckResults(fields, record, MechanicalResults);
 
     // The steps only read their inputs.
     for (std::size_t i = 0; i < std::size(InputFields); ++i) {

@@ -11,8 +11,4 @@ char32_t SeparatorOf(const QLocale& locale) {
     return DecimalSeparatorFor(symbol);
 }
 
-void ReadDecimalSeparator() {
-    DecimalSeparator = SeparatorOf(QLocale::system());
-}
-
 } // namespace vufelor

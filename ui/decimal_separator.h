@@ -7,7 +7,4 @@ namespace vufelor {
 // The field separator for a locale: its decimal symbol when that is one character, else a point.
 char32_t SeparatorOf(const QLocale& locale);
 
-// Takes DecimalSeparator from the system's regional settings.
-void ReadDecimalSeparator();
-
 } // namespace vufelor

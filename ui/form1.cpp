@@ -66,7 +66,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, WindowFrame) {
     menuText.setColor(QPalette::ButtonText, QApplication::palette("QMenu").color(QPalette::Text));
     ui.Button4->setPalette(menuText);
 
-    vufelor::ReadDecimalSeparator();
+    separator_ = vufelor::SeparatorOf(QLocale::system());
 
     wire(ui.Button1, &TForm1::Button1Click);
     wire(ui.Button2, &TForm1::Button2Click);
@@ -145,7 +145,7 @@ void TForm1::Button7Click() {
 
 void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange)
-        vufelor::ReadDecimalSeparator();
+        separator_ = vufelor::SeparatorOf(QLocale::system());
     QWidget::changeEvent(event);
 }
 

@@ -23,6 +23,10 @@ public:
     // The text of a named edit or label, and setting it; UTF-8.
     std::string text(std::string_view name) const override;
     void setText(std::string_view name, std::string_view text) override;
+    // The system's decimal separator, read at start and whenever the regional settings change;
+    // tests set one of their own.
+    char32_t separator() const override { return separator_; }
+    void setSeparator(char32_t separator) { separator_ = separator; }
 
     vufelor::SpeakerRecord& record() { return record_; }
     const vufelor::SpeakerRecord& record() const { return record_; }
@@ -49,5 +53,6 @@ private:
 
     Ui::TForm1 ui;
     vufelor::SpeakerRecord record_;
+    char32_t separator_ = U'.';
     bool centred_ = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/print_layout.h"
 
+#include "calc/field_names.h"
 #include "ui/form1.h"
 
 #include <QColor>
@@ -32,7 +33,7 @@ void ShowLayout(TForm1& window, bool report) {
     ui.Button5->setVisible(!report);
     SetShown({ui.Bevel1, ui.Bevel2, ui.Bevel4}, !report);
     SetShown({ui.Label37, ui.Label38}, !report);
-    window.setText("Label1", report ? "Исходные данные" : "Введите исходные данные:");
+    window.setText(field::InputsHeading, report ? "Исходные данные" : "Введите исходные данные:");
     SetShown({ui.Label5, ui.Label6, ui.Label9, ui.Label12, ui.Label30, ui.Label31, ui.Label14,
               ui.Label8, ui.Label33, ui.Label32},
              !report);

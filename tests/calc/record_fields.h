@@ -1,40 +1,21 @@
 #pragma once
 
 #include "exact.h"
+#include "field_name.h"
 
 #include "calc/field_access.h"
+#include "calc/field_names.h"
+#include "calc/record_numbers.h"
 #include "calc/speaker_record.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTest>
-#include <utility>
 
-// Every number of the speaker record by name, so a test row can say which ones a step changed.
-inline const std::pair<const char*, double vufelor::SpeakerRecord::*> RecordNumbers[] = {
-    {"Re", &vufelor::SpeakerRecord::Re},
-    {"Fs", &vufelor::SpeakerRecord::Fs},
-    {"Rmax", &vufelor::SpeakerRecord::Rmax},
-    {"Diameter", &vufelor::SpeakerRecord::Diameter},
-    {"Z1k", &vufelor::SpeakerRecord::Z1k},
-    {"F1", &vufelor::SpeakerRecord::F1},
-    {"F2", &vufelor::SpeakerRecord::F2},
-    {"AddedMass", &vufelor::SpeakerRecord::AddedMass},
-    {"FsLoaded", &vufelor::SpeakerRecord::FsLoaded},
-    {"R0", &vufelor::SpeakerRecord::R0},
-    {"R12", &vufelor::SpeakerRecord::R12},
-    {"X1k", &vufelor::SpeakerRecord::X1k},
-    {"Sd", &vufelor::SpeakerRecord::Sd},
-    {"L", &vufelor::SpeakerRecord::L},
-    {"Qms", &vufelor::SpeakerRecord::Qms},
-    {"Qes", &vufelor::SpeakerRecord::Qes},
-    {"Qts", &vufelor::SpeakerRecord::Qts},
-    {"Cms", &vufelor::SpeakerRecord::Cms},
-    {"Mms", &vufelor::SpeakerRecord::Mms},
-    {"Mmd", &vufelor::SpeakerRecord::Mmd},
-    {"Vas", &vufelor::SpeakerRecord::Vas},
-};
+#include <initializer_list>
+#include <string_view>
+#include <vector>
 
 using Numbers = QMap<QString, double>;
 
@@ -43,30 +24,32 @@ constexpr double Mark = 77.0;
 
 inline vufelor::SpeakerRecord MarkedRecord() {
     vufelor::SpeakerRecord record;
-    for (const auto& [name, member] : RecordNumbers) {
-        record.*member = Mark;
+    for (const vufelor::RecordNumber& number : vufelor::RecordNumbers) {
+        record.*number.member = Mark;
     }
     return record;
 }
 
-// Every record number is either the expected value or still the mark.
+// Every record number is either the expected value, looked up by its name, or still the mark.
 inline void CheckRecord(const vufelor::SpeakerRecord& record, const Numbers& expected) {
-    for (const auto& [name, member] : RecordNumbers) {
-        const double want = expected.value(name, Mark);
-        QVERIFY2(Same(record.*member, want), QByteArray(name) + ": actual " +
-                                                 Shown(record.*member) + ", expected " +
-                                                 Shown(want));
+    for (const vufelor::RecordNumber& number : vufelor::RecordNumbers) {
+        const double actual = record.*number.member;
+        const double want = expected.value(Name(number.name), Mark);
+        QVERIFY2(Same(actual, want), Name(number.name).toUtf8() + ": actual " + Shown(actual) +
+                                         ", expected " + Shown(want));
     }
 }
 
 // Field texts that also remember the order of the writes.
 class LoggedFields : public vufelor::FieldTable {
 public:
+    using FieldTable::FieldTable;
+
     void setText(std::string_view name, std::string_view text) override {
-        writes << QString::fromUtf8(name.data(), qsizetype(name.size()));
+        writes << Name(name);
         FieldTable::setText(name, text);
     }
-    QString operator[](const char* name) const { return QString::fromStdString(text(name)); }
+    QString operator[](std::string_view name) const { return QString::fromStdString(text(name)); }
 
     QStringList writes;
 };
@@ -76,12 +59,12 @@ inline QString InSeparator(QString text, char32_t separator) {
     return separator == U',' ? text.replace('.', ',') : text;
 }
 
-// Types the inputs, written with a point, into the named fields in the given separator, without
-// logging them as writes.
-inline void TypeInputs(LoggedFields& fields, const QStringList& names, const QStringList& inputs,
-                       char32_t separator) {
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        fields.FieldTable::setText(names[i].toStdString(),
-                                   InSeparator(inputs[i], separator).toStdString());
+// Types the inputs, written with a point, into the named fields in the fields' separator,
+// without logging them as writes.
+inline void TypeInputs(LoggedFields& fields, const std::vector<std::string_view>& names,
+                       const QStringList& inputs) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        fields.FieldTable::setText(
+            names[i], InSeparator(inputs[qsizetype(i)], fields.separator()).toStdString());
     }
 }

@@ -9,7 +9,7 @@
 using namespace vufelor;
 
 namespace {
-const QStringList Inputs = {"Edit1", "Edit3", "Edit4", "Edit10"}; // Re, Rmax, Diameter, Z1k
+const std::vector<std::string_view> Inputs = {field::Re, field::Rmax, field::Diameter, field::Z1k};
 } // namespace
 
 class TestElectricalStep : public QObject {
@@ -26,7 +26,7 @@ private slots:
 void TestElectricalStep::computes_data() {
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<Numbers>("recorded");
-    QTest::addColumn<QStringList>("shown"); // Label37, Edit15, Edit16
+    QTest::addColumn<QStringList>("shown"); // R12, Sd, L
 
     QTest::newRow("worked example")
         << QStringList{"6", "24", "2", "10"}
@@ -81,24 +81,22 @@ void TestElectricalStep::computes() {
     QFETCH(Numbers, recorded);
     QFETCH(QStringList, shown);
     for (const char32_t separator : {U'.', U','}) {
-        DecimalSeparator = separator;
         SpeakerRecord record = MarkedRecord();
-        LoggedFields fields;
-        TypeInputs(fields, Inputs, inputs, separator);
+        LoggedFields fields(separator);
+        TypeInputs(fields, Inputs, inputs);
         ElectricalStep(record, fields);
 
         CheckRecord(record, recorded);
         const QStringList want = separator == U',' ? shown.replaceInStrings(".", ",") : shown;
-        QCOMPARE(QStringList({fields["Label37"], fields["Edit15"], fields["Edit16"]}), want);
-        QCOMPARE(fields.writes, QStringList({"Label37", "Edit15", "Edit16"}));
+        QCOMPARE(QStringList({fields[field::R12], fields[field::Sd], fields[field::L]}), want);
+        QCOMPARE(fields.writes, Names({field::R12, field::Sd, field::L}));
     }
-    DecimalSeparator = U'.';
 }
 
 void TestElectricalStep::fails_data() {
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<Numbers>("recorded"); // what the step recorded before it failed
-    QTest::addColumn<QString>("label37");
+    QTest::addColumn<QString>("r12Shown");
 
     QTest::newRow("Re zero") << QStringList{"0", "24", "2", "10"}
                              << Numbers{{"Re", 0}, {"Rmax", 24}} << "old";
@@ -119,12 +117,12 @@ void TestElectricalStep::fails_data() {
                        {"Diameter", 2}, {"Sd", 3.14},    {"Z1k", value}}
             << QString::fromStdString(NumberToText(value, U'.'));
     }
-    QTest::newRow("Edit10 empty") << QStringList{"6", "24", "2", ""}
-                                  << Numbers{{"Re", 6},   {"Rmax", 24},    {"R0", 4},
-                                             {"R12", 12}, {"Diameter", 2}, {"Sd", 3.14}}
-                                  << "12";
-    QTest::newRow("Edit1 empty") << QStringList{"", "24", "2", "10"} << Numbers{} << "old";
-    QTest::newRow("Edit4 not a number")
+    QTest::newRow("Z1k empty") << QStringList{"6", "24", "2", ""}
+                               << Numbers{{"Re", 6},   {"Rmax", 24},    {"R0", 4},
+                                          {"R12", 12}, {"Diameter", 2}, {"Sd", 3.14}}
+                               << "12";
+    QTest::newRow("Re empty") << QStringList{"", "24", "2", "10"} << Numbers{} << "old";
+    QTest::newRow("Diameter not a number")
         << QStringList{"6", "24", "2 m", "10"}
         << Numbers{{"Re", 6}, {"Rmax", 24}, {"R0", 4}, {"R12", 12}} << "12";
     QTest::newRow("Re beyond a double")
@@ -143,23 +141,21 @@ void TestElectricalStep::fails_data() {
 void TestElectricalStep::fails() {
     QFETCH(QStringList, inputs);
     QFETCH(Numbers, recorded);
-    QFETCH(QString, label37);
+    QFETCH(QString, r12Shown);
     for (const char32_t separator : {U'.', U','}) {
-        DecimalSeparator = separator;
         SpeakerRecord record = MarkedRecord();
-        LoggedFields fields;
-        for (const char* name : {"Label37", "Edit15", "Edit16"}) {
+        LoggedFields fields(separator);
+        for (const std::string_view name : {field::R12, field::Sd, field::L}) {
             fields.FieldTable::setText(name, "old");
         }
-        TypeInputs(fields, Inputs, inputs, separator);
+        TypeInputs(fields, Inputs, inputs);
         ElectricalStep(record, fields);
 
         CheckRecord(record, recorded);
-        QCOMPARE(fields["Label37"], InSeparator(label37, separator));
-        QCOMPARE(fields["Edit15"], QString("ERROR!"));
-        QCOMPARE(fields["Edit16"], QString("ERROR!"));
+        QCOMPARE(fields[field::R12], InSeparator(r12Shown, separator));
+        QCOMPARE(fields[field::Sd], QString("ERROR!"));
+        QCOMPARE(fields[field::L], QString("ERROR!"));
     }
-    DecimalSeparator = U'.';
 }
 
 QTEST_APPLESS_MAIN(TestElectricalStep)

@@ -1,6 +1,7 @@
 #include "exact.h"
 
 #include "calc/failure.h"
+#include "calc/field_access.h"
 #include "calc/field_numbers.h"
 
 #include <QtTest>
@@ -33,7 +34,7 @@ private slots:
     void showsAcrossTheSeparatorNonAsciiLocale();
     void shownTextReadsBackToTheSameText();
     void separatorComesFromTheLocaleSymbol();
-    void globalSeparatorIsUsedByDefault();
+    void fieldsUseTheirTablesSeparator();
 };
 
 void TestFieldNumbers::readsAcceptedTexts_data() {
@@ -192,13 +193,16 @@ void TestFieldNumbers::separatorComesFromTheLocaleSymbol() {
     QCOMPARE(DecimalSeparatorFor(U",,"), U'.');
 }
 
-void TestFieldNumbers::globalSeparatorIsUsedByDefault() {
-    const char32_t saved = DecimalSeparator;
-    DecimalSeparator = U',';
-    QCOMPARE(NumberToText(12.5), std::string("12,5"));
-    QCOMPARE_EXACT(TextToNumber("12,5"), 12.5L);
-    QVERIFY_THROWS_EXCEPTION(Failure, TextToNumber("12.5"));
-    DecimalSeparator = saved;
+void TestFieldNumbers::fieldsUseTheirTablesSeparator() {
+    FieldTable fields(U',');
+    ShowNumber(fields, "shown", 12.5);
+    QCOMPARE(fields.text("shown"), std::string("12,5"));
+    QCOMPARE_EXACT(FieldNumber(fields, "shown"), 12.5L);
+    fields.setText("typed", "12.5");
+    QVERIFY_THROWS_EXCEPTION(Failure, FieldNumber(fields, "typed"));
+    fields.setSeparator(U'.');
+    QCOMPARE_EXACT(FieldNumber(fields, "typed"), 12.5L);
+    QCOMPARE(FieldTable().separator(), U'.');
 }
 
 QTEST_APPLESS_MAIN(TestFieldNumbers)

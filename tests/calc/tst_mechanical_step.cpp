@@ -8,13 +8,14 @@
 using namespace vufelor;
 
 namespace {
-const QStringList ResultFields = {"edit12", "edit13", "edit14", "Edit17",
-                                  "Edit18", "Edit19", "Edit20"};
-const QStringList FailureOrder = {"Edit17", "Edit18", "Edit19", "Edit20",
-                                  "edit12", "edit13", "edit14"};
+// In the order the step shows them
+const std::vector<std::string_view> ResultFields = {field::Qms, field::Qes, field::Qts, field::Cms,
+                                                    field::Vas, field::Mms, field::Mmd};
+const QStringList FailureOrder =
+    Names({field::Cms, field::Vas, field::Mms, field::Mmd, field::Qms, field::Qes, field::Qts});
 
-// Fs, F1, F2, AddedMass, FsLoaded
-const QStringList Inputs = {"Edit2", "Edit6", "Edit7", "Edit8", "Edit9"};
+const std::vector<std::string_view> Inputs = {field::Fs, field::F1, field::F2, field::AddedMass,
+                                              field::FsLoaded};
 
 // The record as the worked electrical example (Re 6, Rmax 24, Diameter 2, Z1k 10) leaves it,
 // every other number marked.
@@ -98,17 +99,15 @@ void TestMechanicalStep::computes() {
     QFETCH(Numbers, recorded);
     QFETCH(QStringList, shown);
     for (const char32_t separator : {U'.', U','}) {
-        DecimalSeparator = separator;
         SpeakerRecord record = AfterElectricalExample();
-        LoggedFields fields;
-        TypeInputs(fields, Inputs, inputs, separator);
+        LoggedFields fields(separator);
+        TypeInputs(fields, Inputs, inputs);
         MechanicalStep(record, fields);
 
         recorded.insert({{"R0", 4}, {"Sd", 3.14}});
         CheckRecord(record, recorded);
         QStringList actual;
-        for (const char* name :
-             {"edit12", "edit13", "edit14", "Edit17", "Edit18", "Edit19", "Edit20"}) {
+        for (const std::string_view name : ResultFields) {
             actual << fields[name];
         }
         QStringList want = shown;
@@ -116,10 +115,9 @@ void TestMechanicalStep::computes() {
             want.replaceInStrings(".", ",");
         }
         QCOMPARE(actual, want);
-        QCOMPARE(fields.writes, QStringList({"edit12", "edit13", "edit14", "Edit17", "Edit18",
-                                             "Edit19", "Edit20"}));
+        QCOMPARE(fields.writes, Names({field::Qms, field::Qes, field::Qts, field::Cms, field::Vas,
+                                       field::Mms, field::Mmd}));
     }
-    DecimalSeparator = U'.';
 }
 
 void TestMechanicalStep::fails_data() {
@@ -144,12 +142,11 @@ void TestMechanicalStep::fails_data() {
         << -4.0 << 3.14 << example << Numbers{{"Fs", 40}} << false;
     QTest::newRow("F1 equal to F2")
         << 4.0 << 3.14 << QStringList{"40", "30", "30", "30", "20"} << Numbers{{"Fs", 40}} << false;
-    QTest::newRow("Edit2 empty") << 4.0 << 3.14 << QStringList{"", "30", "50", "30", "20"}
-                                 << Numbers{} << false;
-    QTest::newRow("Edit6 not a number")
-        << 4.0 << 3.14 << QStringList{"40", "30 Hz", "50", "30", "20"} << Numbers{{"Fs", 40}}
-        << false;
-    QTest::newRow("Edit9 empty after the Q values were shown")
+    QTest::newRow("Fs empty") << 4.0 << 3.14 << QStringList{"", "30", "50", "30", "20"} << Numbers{}
+                              << false;
+    QTest::newRow("F1 not a number") << 4.0 << 3.14 << QStringList{"40", "30 Hz", "50", "30", "20"}
+                                     << Numbers{{"Fs", 40}} << false;
+    QTest::newRow("FsLoaded empty after the Q values were shown")
         << 4.0 << 3.14 << QStringList{"40", "30", "50", "30", ""} << qs << true;
     QTest::newRow("AddedMass zero") << 4.0 << 3.14 << QStringList{"40", "30", "50", "0", "20"}
                                     << with(qs, {{"FsLoaded", 20}, {"AddedMass", 0}}) << true;
@@ -177,26 +174,24 @@ void TestMechanicalStep::fails() {
     QFETCH(Numbers, recorded);
     QFETCH(bool, qShown);
     for (const char32_t separator : {U'.', U','}) {
-        DecimalSeparator = separator;
         SpeakerRecord record = MarkedRecord();
         record.R0 = r0;
         record.Sd = sd;
-        LoggedFields fields;
-        for (const QString& name : ResultFields) {
-            fields.FieldTable::setText(name.toStdString(), "old");
+        LoggedFields fields(separator);
+        for (const std::string_view name : ResultFields) {
+            fields.FieldTable::setText(name, "old");
         }
-        TypeInputs(fields, Inputs, inputs, separator);
+        TypeInputs(fields, Inputs, inputs);
         MechanicalStep(record, fields);
 
         recorded.insert({{"R0", r0}, {"Sd", sd}});
         CheckRecord(record, recorded);
-        for (const QString& name : ResultFields) {
-            QCOMPARE(fields[qPrintable(name)], QString("ERROR!"));
+        for (const std::string_view name : ResultFields) {
+            QCOMPARE(fields[name], QString("ERROR!"));
         }
-        const QStringList shownFirst = {"edit12", "edit13", "edit14"};
+        const QStringList shownFirst = Names({field::Qms, field::Qes, field::Qts});
         QCOMPARE(fields.writes, qShown ? shownFirst + FailureOrder : FailureOrder);
     }
-    DecimalSeparator = U'.';
 }
 
 QTEST_APPLESS_MAIN(TestMechanicalStep)

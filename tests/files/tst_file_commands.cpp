@@ -1,13 +1,19 @@
+#include "failure_of.h"
+#include "field_name.h"
+
 #include "calc/failure.h"
 #include "calc/field_access.h"
-#include "calc/field_numbers.h"
+#include "calc/field_names.h"
+#include "calc/record_numbers.h"
 #include "files/parameter_file_commands.h"
 
 #include <QtTest>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <map>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -26,15 +32,6 @@ AskFileName Answer(const QString& path) {
 
 const AskFileName Cancel = [] { return std::optional<std::string>(); };
 
-QString FailureOf(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const Failure& failure) {
-        return QString::fromUtf8(failure.what());
-    }
-    return {};
-}
-
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
@@ -51,46 +48,55 @@ QStringList Listing(const QString& folder) {
                                   QDir::NoDotAndDotDot);
 }
 
+// Every number of the record, the nine file inputs first.
 QList<double> Numbers(const SpeakerRecord& r) {
-    return {r.Re,        r.Fs,       r.Rmax, r.Diameter, r.Z1k, r.F1,  r.F2,
-            r.AddedMass, r.FsLoaded, r.R0,   r.R12,      r.X1k, r.Sd,  r.L,
-            r.Qms,       r.Qes,      r.Qts,  r.Cms,      r.Mms, r.Mmd, r.Vas};
+    QList<double> numbers;
+    for (const RecordNumber& number : RecordNumbers) {
+        numbers << r.*number.member;
+    }
+    return numbers;
 }
 
-// A record and a window that already show another driver, every value distinct.
+// A record and a window that already show another driver, every value distinct: 1, 2, ... in
+// the order of RecordNumbers, which is the file's.
 SpeakerRecord OldRecord() {
     SpeakerRecord record;
     record.ModelName = "old driver";
     double value = 1;
-    for (double* field :
-         {&record.Re,  &record.Fs,  &record.Rmax,      &record.Diameter, &record.Z1k,
-          &record.F1,  &record.F2,  &record.AddedMass, &record.FsLoaded, &record.R0,
-          &record.R12, &record.X1k, &record.Sd,        &record.L,        &record.Qms,
-          &record.Qes, &record.Qts, &record.Cms,       &record.Mms,      &record.Mmd,
-          &record.Vas}) {
-        *field = value++;
+    for (const RecordNumber& number : RecordNumbers) {
+        record.*number.member = value++;
     }
     return record;
 }
 
 FieldTable OldFields() {
     FieldTable fields;
-    for (int i = 1; i <= 20; ++i) {
-        const QByteArray name = (i >= 12 && i <= 14 ? "edit" : "Edit") + QByteArray::number(i);
-        fields.setText(name.toStdString(), "old " + name.toStdString());
+    fields.setText(field::ModelName, "old model");
+    for (const RecordNumber& number : RecordNumbers) {
+        if (!number.field.empty()) {
+            fields.setText(number.field, "old " + std::string(number.name));
+        }
     }
-    fields.setText("Label37", "old Label37");
     return fields;
 }
 
 FieldTable FieldsToSave() {
     FieldTable fields = OldFields();
-    fields.setText("Edit11", "Динамик 10ГД-36");
-    fields.setText("Edit6", "45.5");
-    fields.setText("Edit7", "120");
-    fields.setText("Edit8", "5");
-    fields.setText("Edit9", "38");
+    fields.setText(field::ModelName, "Динамик 10ГД-36");
+    fields.setText(field::F1, "45.5");
+    fields.setText(field::F2, "120");
+    fields.setText(field::AddedMass, "5");
+    fields.setText(field::FsLoaded, "38");
     return fields;
+}
+
+// What an open shows: the model name and the inputs' texts, in the file's order.
+void ShowOpened(std::map<std::string, std::string, std::less<>>& texts, const std::string& name,
+                const std::array<std::string, FileInputs.size()>& inputs) {
+    texts.insert_or_assign(std::string(field::ModelName), name);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        texts.insert_or_assign(std::string(FileInputs[i].field), inputs[i]);
+    }
 }
 
 // The lines of a file, without their CR LF.
@@ -371,6 +377,30 @@ Scene Prepare(Fault fault, const QString& root, const QByteArray& oldBytes) {
     return scene;
 }
 
+// What a command did in a scene: its failure, or why the scene cannot be made here.
+struct Outcome {
+    QString failure{};
+    QString skip{};
+};
+
+// Runs the command in the scene: as its user and with its file descriptors, where it asks for
+// them.
+Outcome RunIn(const Scene& scene, const std::function<void()>& command) {
+    if (!scene.skip.isEmpty()) {
+        return {.skip = scene.skip};
+    }
+    const Circumstances circumstances(scene.asNobody, scene.noFileDescriptors);
+    if (circumstances.failed()) {
+        return {.failure = "(the scene's user or file descriptor limit could not be set)"};
+    }
+    if (scene.unlessForbidden) {
+        if (QString skip = scene.unlessForbidden(); !skip.isEmpty()) {
+            return {.skip = skip};
+        }
+    }
+    return {.failure = FailureOf(command)};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
@@ -401,14 +431,13 @@ private:
 };
 
 void TestFileCommands::init() {
-    DecimalSeparator = U'.';
     SpeakerRecord old = OldRecord();
     old.ModelName = "the file before";
     FieldTable fields;
     QTemporaryDir folder;
     const QString path = folder.filePath("old.txt");
-    fields.setText("Edit11", old.ModelName);
-    for (const char* name : {"Edit6", "Edit7", "Edit8", "Edit9"}) {
+    fields.setText(field::ModelName, old.ModelName);
+    for (const std::string_view name : {field::F1, field::F2, field::AddedMass, field::FsLoaded}) {
         fields.setText(name, "1");
     }
     QCOMPARE(FailureOf([&] { SaveParameterFile(old, fields, Answer(path)); }), QString());
@@ -424,10 +453,10 @@ void TestFileCommands::saveRecordsTheFieldsAndWritesTheRecord_data() {
 
 void TestFileCommands::saveRecordsTheFieldsAndWritesTheRecord() {
     QFETCH(char32_t, separator);
-    DecimalSeparator = separator;
     SpeakerRecord record = OldRecord();
     FieldTable fields = FieldsToSave();
-    fields.setText("Edit6", separator == U',' ? "  45,5 " : "  45.5 ");
+    fields.setSeparator(separator);
+    fields.setText(field::F1, separator == U',' ? "  45,5 " : "  45.5 ");
     const FieldTable shown = fields;
     QTemporaryDir folder;
     const QString path = folder.filePath("driver.txt");
@@ -451,13 +480,12 @@ void TestFileCommands::saveRecordsTheFieldsAndWritesTheRecord() {
     QCOMPARE(lines[7], QByteArray(" 1.20000000000000E+0002"));  // F2
     QCOMPARE(lines[8], QByteArray(" 5.00000000000000E+0000"));  // AddedMass
     QCOMPARE(lines[9], QByteArray(" 3.80000000000000E+0001"));  // FsLoaded
-    QCOMPARE(lines[10], QByteArray(" 1.50000000000000E+0001")); // Qms
-    QCOMPARE(lines[18], QByteArray(" 2.00000000000000E+0001")); // Mmd
+    QCOMPARE(lines[10], QByteArray(" 1.00000000000000E+0001")); // Qms
+    QCOMPARE(lines[18], QByteArray(" 1.80000000000000E+0001")); // Mmd
     QCOMPARE(Listing(folder.path()), QStringList{"driver.txt"});
 }
 
 void TestFileCommands::openFillsTheInputsOnly() {
-    DecimalSeparator = U',';
     QTemporaryDir folder;
     const QString path = folder.filePath("driver.txt");
     QVERIFY(WriteBytes(path, "\xC4\xE8\xED\xE0\xEC\xE8\xEA\r\n"
@@ -474,6 +502,7 @@ void TestFileCommands::openFillsTheInputsOnly() {
                              "not read\r\n"));
     SpeakerRecord record = OldRecord();
     FieldTable fields = OldFields();
+    fields.setSeparator(U',');
     const SpeakerRecord old = record;
     const FieldTable oldFields = fields;
 
@@ -485,16 +514,8 @@ void TestFileCommands::openFillsTheInputsOnly() {
     QCOMPARE(Numbers(record).mid(9), Numbers(old).mid(9)); // results untouched
 
     std::map<std::string, std::string, std::less<>> expected = oldFields.texts();
-    expected["Edit11"] = "Динамик";
-    expected["Edit1"] = "8,5";
-    expected["Edit2"] = "45";
-    expected["Edit3"] = "INF";
-    expected["Edit4"] = "0,17";
-    expected["Edit10"] = "0";
-    expected["Edit6"] = "1,5E-5";
-    expected["Edit7"] = "1E15";
-    expected["Edit8"] = "0,333333333333333";
-    expected["Edit9"] = "0,5";
+    ShowOpened(expected, "Динамик",
+               {"8,5", "45", "INF", "0,17", "0", "1,5E-5", "1E15", "0,333333333333333", "0,5"});
     QCOMPARE(fields.texts(), expected);
 }
 
@@ -517,27 +538,20 @@ void TestFileCommands::saveThenOpenGivesBackTheInputs() {
     record.Diameter = 0.21;
     record.Z1k = 1e-7;
     FieldTable fields;
-    fields.setText("Edit11", name.toStdString());
-    fields.setText("Edit6", "0.1");
-    fields.setText("Edit7", "1e300");
-    fields.setText("Edit8", "-5");
-    fields.setText("Edit9", "37.7");
+    fields.setText(field::ModelName, name.toStdString());
+    fields.setText(field::F1, "0.1");
+    fields.setText(field::F2, "1e300");
+    fields.setText(field::AddedMass, "-5");
+    fields.setText(field::FsLoaded, "37.7");
     QCOMPARE(FailureOf([&] { SaveParameterFile(record, fields, Answer(path)); }), QString());
 
     SpeakerRecord opened;
     FieldTable shown;
     QCOMPARE(FailureOf([&] { OpenParameterFile(opened, shown, Answer(path)); }), QString());
-    const std::map<std::string, std::string, std::less<>> expected = {
-        {"Edit11", name.toStdString()},
-        {"Edit1", "6.2"},
-        {"Edit2", "0.333333333333333"},
-        {"Edit3", "12.3456789012346"},
-        {"Edit4", "0.21"},
-        {"Edit10", "1E-7"},
-        {"Edit6", "0.1"},
-        {"Edit7", "1E300"},
-        {"Edit8", "-5"},
-        {"Edit9", "37.7"}};
+    std::map<std::string, std::string, std::less<>> expected;
+    ShowOpened(expected, name.toStdString(),
+               {"6.2", "0.333333333333333", "12.3456789012346", "0.21", "1E-7", "0.1", "1E300",
+                "-5", "37.7"});
     QCOMPARE(shown.texts(), expected);
     QCOMPARE(QString::fromStdString(opened.ModelName), name);
     QCOMPARE(opened.F2, 1e300);
@@ -551,8 +565,8 @@ void TestFileCommands::savingAgainReplacesTheFile() {
     QCOMPARE(FailureOf([&] { SaveParameterFile(record, fields, Answer(path)); }), QString());
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
 
-    fields.setText("Edit11", "second");
-    fields.setText("Edit6", "77");
+    fields.setText(field::ModelName, "second");
+    fields.setText(field::F1, "77");
     QCOMPARE(FailureOf([&] { SaveParameterFile(record, fields, Answer(path)); }), QString());
     QVERIFY(ReadBytes(path).startsWith("second\r\n"));
     QCOMPARE(LinesOf(ReadBytes(path))[6], QByteArray(" 7.70000000000000E+0001"));
@@ -564,8 +578,8 @@ void TestFileCommands::savingAgainReplacesTheFile() {
     SpeakerRecord opened;
     FieldTable shown;
     QCOMPARE(FailureOf([&] { OpenParameterFile(opened, shown, Answer(path)); }), QString());
-    QCOMPARE(shown.text("Edit11"), "second");
-    QCOMPARE(shown.text("Edit6"), "77");
+    QCOMPARE(shown.text(field::ModelName), "second");
+    QCOMPARE(shown.text(field::F1), "77");
 }
 
 void TestFileCommands::saveThroughALinkWritesItsFile() {
@@ -604,22 +618,17 @@ void TestFileCommands::saveRefusesBeforeTouchingTheFile_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<double>("F1");
 
-    QTest::newRow("empty Edit6") << "Edit6"
-                                 << ""
-                                 << "'' is not a valid floating point value" << OldRecord().F1;
-    QTest::newRow("unit in Edit7, F1 recorded before it")
-        << "Edit7"
-        << "120 Hz"
+    QTest::newRow("empty F1") << Name(field::F1) << ""
+                              << "'' is not a valid floating point value" << OldRecord().F1;
+    QTest::newRow("unit in F2, F1 recorded before it")
+        << Name(field::F2) << "120 Hz"
         << "'120 Hz' is not a valid floating point value" << 45.5;
-    QTest::newRow("Edit9 beyond a double") << "Edit9"
-                                           << "1e499"
-                                           << "Floating point overflow" << 45.5;
-    QTest::newRow("line break in the name") << "Edit11"
-                                            << "two\nlines"
+    QTest::newRow("FsLoaded beyond a double") << Name(field::FsLoaded) << "1e499"
+                                              << "Floating point overflow" << 45.5;
+    QTest::newRow("line break in the name") << Name(field::ModelName) << "two\nlines"
                                             << "The model name cannot contain a line break" << 45.5;
     QTest::newRow("Ctrl-Z in the name")
-        << "Edit11"
-        << "a\x1A"
+        << Name(field::ModelName) << "a\x1A"
         << "The model name cannot contain the character Ctrl+Z" << 45.5;
 }
 
@@ -674,24 +683,16 @@ void TestFileCommands::failedOpenChangesNothing() {
     QFETCH(QByteArray, contents);
     QFETCH(QString, message);
     QTemporaryDir root;
-    Scene scene = Prepare(fault, root.path(), contents);
-    if (!scene.skip.isEmpty()) {
-        QSKIP(qPrintable(scene.skip));
-    }
+    const Scene scene = Prepare(fault, root.path(), contents);
     SpeakerRecord record = OldRecord();
     FieldTable fields = OldFields();
 
-    QString failure;
-    {
-        const Circumstances circumstances(scene.asNobody, scene.noFileDescriptors);
-        QVERIFY(!circumstances.failed());
-        if (const QString skip = scene.unlessForbidden ? scene.unlessForbidden() : QString();
-            !skip.isEmpty()) {
-            QSKIP(qPrintable(skip));
-        }
-        failure = FailureOf([&] { OpenParameterFile(record, fields, Answer(scene.path)); });
+    const Outcome outcome =
+        RunIn(scene, [&] { OpenParameterFile(record, fields, Answer(scene.path)); });
+    if (!outcome.skip.isEmpty()) {
+        QSKIP(qPrintable(outcome.skip));
     }
-    QCOMPARE(failure, message);
+    QCOMPARE(outcome.failure, message);
     QCOMPARE(record.ModelName, OldRecord().ModelName);
     QCOMPARE(Numbers(record), Numbers(OldRecord()));
     QCOMPARE(fields.texts(), OldFields().texts());
@@ -720,25 +721,17 @@ void TestFileCommands::saveFaults() {
     QFETCH(Fault, fault);
     QFETCH(QString, message);
     QTemporaryDir root;
-    Scene scene = Prepare(fault, root.path(), oldBytes_);
-    if (!scene.skip.isEmpty()) {
-        QSKIP(qPrintable(scene.skip));
-    }
+    const Scene scene = Prepare(fault, root.path(), oldBytes_);
     const QStringList before = Listing(scene.folder);
     SpeakerRecord record = OldRecord();
     FieldTable fields = FieldsToSave();
 
-    QString failure;
-    {
-        const Circumstances circumstances(scene.asNobody, scene.noFileDescriptors);
-        QVERIFY(!circumstances.failed());
-        if (const QString skip = scene.unlessForbidden ? scene.unlessForbidden() : QString();
-            !skip.isEmpty()) {
-            QSKIP(qPrintable(skip));
-        }
-        failure = FailureOf([&] { SaveParameterFile(record, fields, Answer(scene.path)); });
+    const Outcome outcome =
+        RunIn(scene, [&] { SaveParameterFile(record, fields, Answer(scene.path)); });
+    if (!outcome.skip.isEmpty()) {
+        QSKIP(qPrintable(outcome.skip));
     }
-    QCOMPARE(failure, message);
+    QCOMPARE(outcome.failure, message);
     if (!scene.oldFile.isEmpty()) {
         QCOMPARE(ReadBytes(scene.oldFile), oldBytes_);
     }

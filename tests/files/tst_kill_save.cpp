@@ -5,7 +5,8 @@
 
 #include "calc/failure.h"
 #include "calc/field_access.h"
-#include "calc/field_numbers.h"
+#include "calc/field_names.h"
+#include "calc/record_numbers.h"
 #include "files/file_io.h"
 #include "files/parameter_file_commands.h"
 
@@ -40,17 +41,17 @@ Driver MakeDriver(const std::string& name, double base) {
     Driver driver;
     SpeakerRecord& r = driver.record;
     double value = base;
-    for (double* field :
-         {&r.Re, &r.Fs, &r.Rmax, &r.Diameter, &r.Z1k, &r.F1, &r.F2, &r.AddedMass, &r.FsLoaded,
-          &r.Qms, &r.Qes, &r.Qts, &r.Sd, &r.L, &r.Cms, &r.Vas, &r.Mms, &r.Mmd}) {
-        *field = value;
-        value += 0.25;
+    for (const RecordNumber& number : RecordNumbers) {
+        if (number.fileLine != NotInFile) {
+            r.*number.member = value;
+            value += 0.25;
+        }
     }
-    driver.fields.setText("Edit11", name);
-    driver.fields.setText("Edit6", NumberToText(r.F1));
-    driver.fields.setText("Edit7", NumberToText(r.F2));
-    driver.fields.setText("Edit8", NumberToText(r.AddedMass));
-    driver.fields.setText("Edit9", NumberToText(r.FsLoaded));
+    driver.fields.setText(field::ModelName, name);
+    for (const auto member : {&SpeakerRecord::F1, &SpeakerRecord::F2, &SpeakerRecord::AddedMass,
+                              &SpeakerRecord::FsLoaded}) {
+        ShowNumber(driver.fields, NumberOf(member).field, r.*member);
+    }
     return driver;
 }
 
@@ -163,7 +164,12 @@ void TestKillSave::fileIsAlwaysOneWholeSave() {
     const auto oneSave = (Clock::now() - started) / TimedSaves;
     QVERIFY(bytesA != bytesB);
 
-    std::mt19937_64 random(std::random_device{}());
+    // Printed, so that a failing run's kill moments can be replayed: VUFELOR_KILL_SEED=<seed>.
+    const auto seed = qEnvironmentVariableIsSet("VUFELOR_KILL_SEED")
+                          ? qEnvironmentVariable("VUFELOR_KILL_SEED").toULongLong()
+                          : std::random_device{}();
+    qInfo("random start: VUFELOR_KILL_SEED=%llu", static_cast<unsigned long long>(seed));
+    std::mt19937_64 random(seed);
     std::uniform_int_distribution<Clock::rep> delay(0, (4 * oneSave).count());
     SharedProgress progress;
     int leftA = 0;

@@ -1,4 +1,7 @@
+#include "failure_of.h"
+
 #include "calc/failure.h"
+#include "calc/record_numbers.h"
 #include "files/file_number_text.h"
 #include "files/model_name_bytes.h"
 #include "files/parameter_file.h"
@@ -23,23 +26,17 @@ QList<double> Nine(QList<double> leading) {
     return leading;
 }
 
-QList<double> InputsOf(const ParameterFileInputs& inputs) {
-    return {inputs.Re, inputs.Fs, inputs.Rmax,      inputs.Diameter, inputs.Z1k,
-            inputs.F1, inputs.F2, inputs.AddedMass, inputs.FsLoaded};
+QList<double> InputsOf(const SpeakerRecord& opened) {
+    QList<double> inputs;
+    for (const RecordNumber& input : FileInputs) {
+        inputs << opened.*input.member;
+    }
+    return inputs;
 }
 
 // A file whose Re line holds the token.
 QByteArray WithRe(const QByteArray& token) {
     return "Model\r\n" + token + "\r\n";
-}
-
-QString FailureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Failure& failure) {
-        return QString::fromUtf8(failure.what());
-    }
-    return {};
 }
 
 std::string Std(const QString& text) {
@@ -312,7 +309,7 @@ void TestParameterFile::readsFiles() {
     QFETCH(QList<double>, inputs);
     QFETCH(QString, failure);
 
-    ParameterFileInputs read;
+    SpeakerRecord read;
     QCOMPARE(FailureOf([&] { read = DecodeParameterFile(file.toStdString()); }), failure);
     if (failure.isEmpty()) {
         QCOMPARE(QString::fromStdString(read.ModelName), name);
@@ -348,7 +345,7 @@ void TestParameterFile::readsBackWrittenNumbers() {
     SpeakerRecord record;
     record.FsLoaded = written; // the last input: every line before it is read too
     record.Mmd = written;      // the last line: never read
-    ParameterFileInputs inputs;
+    SpeakerRecord inputs;
     QCOMPARE(FailureOf([&] { inputs = DecodeParameterFile(EncodeParameterFile(record)); }),
              failure);
     if (failure.isEmpty()) {

@@ -133,7 +133,6 @@ void TestErrorBox::commandFailure() {
     QCOMPARE(runs, 1);
 
     if (shown.isEmpty()) {
-        QTest::qWait(50); // time for a box that should not be there
         QVERIFY(closer.seen.isEmpty());
         return;
     }

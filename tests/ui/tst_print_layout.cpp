@@ -1,5 +1,7 @@
 // The report layout and the way back: what each control shows, the window's background, the
 // caption above the inputs, and that neither way touches a field's text or the record.
+#include "calc/field_names.h"
+#include "calc/record_numbers.h"
 #include "files/parameter_file.h"
 #include "files/parameter_file_commands.h"
 #include "ui/form1.h"
@@ -13,37 +15,44 @@
 
 #include <map>
 #include <set>
-#include <tuple>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // Shown only in the edit layout.
-const std::set<QString> EditOnly = {"Button1", "Button2", "Button3", "Button5", "Bevel1", "Bevel2",
-                                    "Bevel4",  "Label37", "Label38", "Label5",  "Label6", "Label9",
-                                    "Label12", "Label30", "Label31", "Label14", "Label8", "Label33",
-                                    "Label32", "Edit6",   "Edit7",   "Edit8",   "Edit9"};
+std::set<const QWidget*> EditOnly(const Ui::TForm1& ui) {
+    return {ui.Button1, ui.Button2, ui.Button3, ui.Button5, ui.Bevel1, ui.Bevel2,
+            ui.Bevel4,  ui.Label37, ui.Label38, ui.Label5,  ui.Label6, ui.Label9,
+            ui.Label12, ui.Label30, ui.Label31, ui.Label14, ui.Label8, ui.Label33,
+            ui.Label32, ui.Edit6,   ui.Edit7,   ui.Edit8,   ui.Edit9};
+}
 // Shown only in the print layout. Every other control is shown in both.
-const std::set<QString> PrintOnly = {"Button4"};
+std::set<const QWidget*> PrintOnly(const Ui::TForm1& ui) {
+    return {ui.Button4};
+}
 
 const QString StartCaption = QStringLiteral("Введите исходные данные:");
 const QString ReportCaption = QStringLiteral("Исходные данные");
 
-// Every text that the window shows, but Label1's.
+// Every text that the window shows, but the input heading's.
 std::map<QString, QString> Texts(const TForm1& form) {
     std::map<QString, QString> texts;
     for (const QLineEdit* edit : form.findChildren<QLineEdit*>())
         texts[edit->objectName()] = edit->text();
     for (const QLabel* label : form.findChildren<QLabel*>())
-        if (label->objectName() != QLatin1String("Label1"))
+        if (label != form.controls().Label1)
             texts[label->objectName()] = label->text();
     return texts;
 }
 
-// Every field of a record, to compare or to fill.
-template <typename Record> auto Fields(Record& r) {
-    return std::tie(r.ModelName, r.Re, r.Fs, r.Rmax, r.Diameter, r.Z1k, r.F1, r.F2, r.AddedMass,
-                    r.FsLoaded, r.R0, r.R12, r.X1k, r.Sd, r.L, r.Qms, r.Qes, r.Qts, r.Cms, r.Mms,
-                    r.Mmd, r.Vas);
+// Every field of a record, to compare.
+std::pair<std::string, std::vector<double>> Fields(const vufelor::SpeakerRecord& r) {
+    std::vector<double> numbers;
+    for (const vufelor::RecordNumber& number : vufelor::RecordNumbers)
+        numbers.push_back(r.*number.member);
+    return {r.ModelName, numbers};
 }
 
 // Every field filled, the record as the two steps would leave it.
@@ -51,11 +60,12 @@ void Fill(TForm1& form) {
     int n = 0;
     for (QLineEdit* edit : form.findChildren<QLineEdit*>())
         edit->setText(QString::number(++n) + ".5");
-    form.setText("Label37", "12");
+    form.setText(vufelor::field::R12, "12");
     vufelor::SpeakerRecord& r = form.record();
     r.ModelName = "4ГД-35";
     double value = 0;
-    std::apply([&](auto&, auto&... numbers) { ((numbers = (value += 1.25)), ...); }, Fields(r));
+    for (const vufelor::RecordNumber& number : vufelor::RecordNumbers)
+        r.*number.member = (value += 1.25);
 }
 
 } // namespace
@@ -72,7 +82,7 @@ private slots:
 void TestPrintLayout::layouts_data() {
     QTest::addColumn<QStringList>("steps"); // p: ShowPrintLayout, e: ShowEditLayout, r: "Возврат"
     QTest::addColumn<bool>("report");       // the layout the window ends in
-    QTest::addColumn<QString>("caption"); // Label1
+    QTest::addColumn<QString>("caption"); // above the inputs
 
     QTest::newRow("at start") << QStringList{} << false << StartCaption;
     QTest::newRow("print") << QStringList{"p"} << true << ReportCaption;
@@ -104,10 +114,11 @@ void TestPrintLayout::layouts() {
             QTest::mouseClick(form.controls().Button4, Qt::LeftButton);
     }
 
+    const auto editOnly = EditOnly(form.controls());
+    const auto printOnly = PrintOnly(form.controls());
     for (const QWidget* control : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const QString name = control->objectName();
-        const bool shown = report ? !EditOnly.count(name) : !PrintOnly.count(name);
-        QVERIFY2(control->isVisible() == shown, qPrintable(name));
+        const bool shown = report ? !editOnly.count(control) : !printOnly.count(control);
+        QVERIFY2(control->isVisible() == shown, qPrintable(control->objectName()));
     }
     QCOMPARE(form.controls().Label1->text(), caption);
     QVERIFY(form.controls().Label1->width() >= form.controls().Label1->sizeHint().width());

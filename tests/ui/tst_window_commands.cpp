@@ -1,6 +1,8 @@
 // The window's commands through real typing and clicks: both steps with either decimal
 // separator, the separator taken from the system, field access, and the two ways out.
+#include "calc/field_names.h"
 #include "calc/field_numbers.h"
+#include "field_name.h"
 #include "ui/decimal_separator.h"
 #include "ui/form1.h"
 
@@ -12,17 +14,19 @@
 
 #include <stdexcept>
 
+namespace field = vufelor::field;
+
 namespace {
 
 // Types into an edit the way the user does, with the separator in place of each point.
-void Type(TForm1& form, const char* name, const QString& text, QChar separator) {
-    auto* edit = form.findChild<QLineEdit*>(name);
+void Type(TForm1& form, std::string_view name, const QString& text, QChar separator) {
+    auto* edit = form.findChild<QLineEdit*>(Name(name));
     QVERIFY(edit);
     edit->clear();
     QTest::keyClicks(edit, QString(text).replace(u'.', separator));
 }
 
-QString Shown(const TForm1& form, const char* name) {
+QString Shown(const TForm1& form, std::string_view name) {
     return QString::fromStdString(form.text(name));
 }
 
@@ -32,7 +36,6 @@ class TestWindowCommands : public QObject {
     Q_OBJECT
 
 private slots:
-    void init();
     void bothSteps_data();
     void bothSteps();
     void stepFailures_data();
@@ -45,10 +48,6 @@ private slots:
     void windowCloses();
 };
 
-void TestWindowCommands::init() {
-    vufelor::DecimalSeparator = U'.';
-}
-
 void TestWindowCommands::bothSteps_data() {
     QTest::addColumn<QChar>("separator");
     QTest::newRow("comma") << QChar(u',');
@@ -58,46 +57,49 @@ void TestWindowCommands::bothSteps_data() {
 void TestWindowCommands::bothSteps() {
     QFETCH(QChar, separator);
     TForm1 form;
-    vufelor::DecimalSeparator = separator.unicode();
+    form.setSeparator(separator.unicode());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto shown = [&](const char* name) { return Shown(form, name).replace(separator, u'.'); };
+    auto shown = [&](std::string_view name) { return Shown(form, name).replace(separator, u'.'); };
 
-    Type(form, "Edit1", "6", separator);
-    Type(form, "Edit3", "24.0", separator);
-    Type(form, "Edit4", "2", separator);
-    Type(form, "Edit10", "10.", separator);
+    Type(form, field::Re, "6", separator);
+    Type(form, field::Rmax, "24.0", separator);
+    Type(form, field::Diameter, "2", separator);
+    Type(form, field::Z1k, "10.", separator);
     QTest::mouseClick(form.controls().Button1, Qt::LeftButton);
-    QCOMPARE(shown("Label37"), QStringLiteral("12"));
-    QCOMPARE(shown("Edit15"), QStringLiteral("3.14"));
-    QCOMPARE(shown("Edit16"), QStringLiteral("1.27388535031847"));
+    QCOMPARE(shown(field::R12), QStringLiteral("12"));
+    QCOMPARE(shown(field::Sd), QStringLiteral("3.14"));
+    QCOMPARE(shown(field::L), QStringLiteral("1.27388535031847"));
     QCOMPARE(form.record().R0, 4.0);
     QCOMPARE(form.record().Sd, 3.14);
 
-    Type(form, "Edit2", "40", separator);
-    Type(form, "Edit6", "30", separator);
-    Type(form, "Edit7", "50.0", separator);
-    Type(form, "Edit8", "30", separator);
-    Type(form, "Edit9", "20", separator);
+    Type(form, field::Fs, "40", separator);
+    Type(form, field::F1, "30", separator);
+    Type(form, field::F2, "50.0", separator);
+    Type(form, field::AddedMass, "30", separator);
+    Type(form, field::FsLoaded, "20", separator);
     QTest::mouseClick(form.controls().Button2, Qt::LeftButton);
-    QCOMPARE(shown("edit12"), QStringLiteral("4"));
-    QCOMPARE(shown("edit13"), QStringLiteral("1.33333333333333"));
-    QCOMPARE(shown("edit14"), QStringLiteral("1"));
+    QCOMPARE(shown(field::Qms), QStringLiteral("4"));
+    QCOMPARE(shown(field::Qes), QStringLiteral("1.33333333333333"));
+    QCOMPARE(shown(field::Qts), QStringLiteral("1"));
     QCOMPARE(form.controls().edit13->cursorPosition(), 0); // the field shows "1.33…", not "…333"
-    QCOMPARE(shown("Edit19"), QStringLiteral("10"));
+    QCOMPARE(shown(field::Mms), QStringLiteral("10"));
     // The other results are shown as recorded.
     const auto& record = form.record();
-    QCOMPARE(Shown(form, "Edit17"), QString::fromStdString(vufelor::NumberToText(record.Cms)));
-    QCOMPARE(Shown(form, "Edit18"), QString::fromStdString(vufelor::NumberToText(record.Vas)));
-    QCOMPARE(Shown(form, "Edit20"), QString::fromStdString(vufelor::NumberToText(record.Mmd)));
+    QCOMPARE(Shown(form, field::Cms),
+             QString::fromStdString(vufelor::NumberToText(record.Cms, form.separator())));
+    QCOMPARE(Shown(form, field::Vas),
+             QString::fromStdString(vufelor::NumberToText(record.Vas, form.separator())));
+    QCOMPARE(Shown(form, field::Mmd),
+             QString::fromStdString(vufelor::NumberToText(record.Mmd, form.separator())));
     QCOMPARE(form.record().Mms, 10.0);
 }
 
 void TestWindowCommands::stepFailures_data() {
     QTest::addColumn<QChar>("separator");
-    QTest::addColumn<QString>("re");     // Edit1
-    QTest::addColumn<QString>("loaded"); // Edit9
-    QTest::addColumn<QString>("r12");    // Label37 after the upper "Ok"
+    QTest::addColumn<QString>("re");
+    QTest::addColumn<QString>("loaded"); // FsLoaded
+    QTest::addColumn<QString>("r12");    // shown after the upper "Ok"
     QTest::addColumn<bool>("electricalFails");
 
     // With a comma, "6.5" is not a number; with a point, "6,5" is not.
@@ -122,7 +124,7 @@ void TestWindowCommands::stepFailures() {
     QFETCH(QString, r12);
     QFETCH(bool, electricalFails);
     TForm1 form;
-    vufelor::DecimalSeparator = separator.unicode();
+    form.setSeparator(separator.unicode());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -131,11 +133,11 @@ void TestWindowCommands::stepFailures() {
     QTest::keyClicks(form.controls().Edit4, "2");
     QTest::keyClicks(form.controls().Edit10, "10");
     QTest::mouseClick(form.controls().Button1, Qt::LeftButton);
-    QCOMPARE(Shown(form, "Label37"), r12);
+    QCOMPARE(Shown(form, field::R12), r12);
     const QString sd = electricalFails ? "ERROR!" : "3" + QString(separator) + "14";
-    QCOMPARE(Shown(form, "Edit15"), sd);
+    QCOMPARE(Shown(form, field::Sd), sd);
     if (electricalFails)
-        QCOMPARE(Shown(form, "Edit16"), QStringLiteral("ERROR!"));
+        QCOMPARE(Shown(form, field::L), QStringLiteral("ERROR!"));
 
     QTest::keyClicks(form.controls().Edit2, "40");
     QTest::keyClicks(form.controls().Edit6, "30");
@@ -144,8 +146,8 @@ void TestWindowCommands::stepFailures() {
     QTest::keyClicks(form.controls().Edit9, loaded);
     QTest::mouseClick(form.controls().Button2, Qt::LeftButton);
     // The electrical step that failed left R0 at 0, so the mechanical one fails as well.
-    for (const char* result :
-         {"edit12", "edit13", "edit14", "Edit17", "Edit18", "Edit19", "Edit20"})
+    for (const std::string_view result :
+         {field::Qms, field::Qes, field::Qts, field::Cms, field::Vas, field::Mms, field::Mmd})
         QCOMPARE(Shown(form, result), QStringLiteral("ERROR!"));
 }
 
@@ -171,33 +173,33 @@ void TestWindowCommands::separatorFromSystem() {
     if (qgetenv("LC_ALL").startsWith("ru_RU"))
         QCOMPARE(system, char32_t(U','));
 
-    vufelor::DecimalSeparator = U'#';
     TForm1 form;
-    QCOMPARE(vufelor::DecimalSeparator, system);
+    QCOMPARE(form.separator(), system);
 
-    vufelor::DecimalSeparator = U'#';
+    form.setSeparator(U'#');
     QEvent changed(QEvent::LocaleChange);
     QApplication::sendEvent(&form, &changed);
-    QCOMPARE(vufelor::DecimalSeparator, system);
+    QCOMPARE(form.separator(), system);
 }
 
 void TestWindowCommands::fieldAccess() {
     TForm1 form;
     form.controls().Edit11->setText(QStringLiteral("Динамик 4ГД-35"));
-    QCOMPARE(form.text("Edit11"), std::string("Динамик 4ГД-35"));
+    QCOMPARE(form.text(field::ModelName), std::string("Динамик 4ГД-35"));
 
-    form.setText("Edit11", "25ГДН-1-4");
+    form.setText(field::ModelName, "25ГДН-1-4");
     QCOMPARE(form.controls().Edit11->text(), QStringLiteral("25ГДН-1-4"));
-    form.setText("Label37", "12");
+    form.setText(field::R12, "12");
     QCOMPARE(form.controls().Label37->text(), QStringLiteral("12"));
 
     // Fields have no length limit.
     const std::string longName(40000, 'x');
-    form.setText("Edit11", longName);
-    QCOMPARE(form.text("Edit11"), longName);
+    form.setText(field::ModelName, longName);
+    QCOMPARE(form.text(field::ModelName), longName);
 
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, form.text("Edit99"));
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, form.setText("Bevel1", "x"));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, form.text("NoSuchControl"));
+    const std::string bevel = form.controls().Bevel1->objectName().toStdString();
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, form.setText(bevel, "x"));
 }
 
 void TestWindowCommands::windowCloses_data() {

@@ -1,6 +1,7 @@
 // "Открыть" and "Сохранить" end to end: real clicks, the real file dialogs answered as the user
 // answers them, and the files on disk.
-#include "calc/field_numbers.h"
+#include "calc/field_names.h"
+#include "calc/record_numbers.h"
 #include "files/parameter_file.h"
 #include "ui/form1.h"
 
@@ -14,6 +15,8 @@
 #include <QtTest>
 
 #include <functional>
+
+namespace field = vufelor::field;
 
 namespace {
 
@@ -85,33 +88,31 @@ QByteArray Contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-void Type(TForm1& form, const char* name, const char* text) {
+void Type(TForm1& form, std::string_view name, const char* text) {
     form.setText(name, text);
 }
 
-// A measured driver typed in and both steps run.
+// A measured driver typed in and both steps run, on a system that writes decimal commas.
 void Measure(TForm1& form) {
-    Type(form, "Edit11", "Динамик 10ГД-34");
-    Type(form, "Edit1", "6");
-    Type(form, "Edit3", "24");
-    Type(form, "Edit4", "2");
-    Type(form, "Edit10", "10");
+    form.setSeparator(U',');
+    Type(form, field::ModelName, "Динамик 10ГД-34");
+    Type(form, field::Re, "6");
+    Type(form, field::Rmax, "24");
+    Type(form, field::Diameter, "2");
+    Type(form, field::Z1k, "10");
     QTest::mouseClick(form.controls().Button1, Qt::LeftButton);
-    Type(form, "Edit2", "40");
-    Type(form, "Edit6", "30");
-    Type(form, "Edit7", "50");
-    Type(form, "Edit8", "30");
-    Type(form, "Edit9", "20");
+    Type(form, field::Fs, "40");
+    Type(form, field::F1, "30");
+    Type(form, field::F2, "50");
+    Type(form, field::AddedMass, "30");
+    Type(form, field::FsLoaded, "20");
     QTest::mouseClick(form.controls().Button2, Qt::LeftButton);
 }
 
-const char* const Inputs[] = {"Edit11", "Edit1", "Edit2", "Edit3", "Edit4",
-                              "Edit10", "Edit6", "Edit7", "Edit8", "Edit9"};
-
 QStringList InputTexts(const TForm1& form) {
-    QStringList texts;
-    for (const char* name : Inputs)
-        texts << QString::fromStdString(form.text(name));
+    QStringList texts = {QString::fromStdString(form.text(field::ModelName))};
+    for (const vufelor::RecordNumber& input : vufelor::FileInputs)
+        texts << QString::fromStdString(form.text(input.field));
     return texts;
 }
 
@@ -121,7 +122,6 @@ class TestWindowFiles : public QObject {
     Q_OBJECT
 
 private slots:
-    void init();
     void saveThenOpen();
     void replacingAsksFirst();
     void cancelChangesNothing();
@@ -130,10 +130,6 @@ private slots:
 private:
     QTemporaryDir dir_;
 };
-
-void TestWindowFiles::init() {
-    vufelor::DecimalSeparator = U',';
-}
 
 void TestWindowFiles::saveThenOpen() {
     const QString path = dir_.filePath("driver.txt");
@@ -149,12 +145,13 @@ void TestWindowFiles::saveThenOpen() {
                                       " 6.00000000000000E+0000\r\n"));
 
     TForm1 other;
+    other.setSeparator(U',');
     other.show();
     QCOMPARE(ClickAnswering(other.controls().Button6, {ChooseFile(path)}), 0);
     QCOMPARE(InputTexts(other), typed);
     QCOMPARE(other.record().Fs, 40.0);
     QCOMPARE(other.record().R0, 0.0); // results are never read back
-    QCOMPARE(other.text("Edit15"), std::string());
+    QCOMPARE(other.text(field::Sd), std::string());
 }
 
 void TestWindowFiles::replacingAsksFirst() {
@@ -185,12 +182,12 @@ void TestWindowFiles::cancelChangesNothing() {
     Measure(form);
     const QStringList before = InputTexts(form);
     const double mass = form.record().AddedMass;
-    Type(form, "Edit8", "not a number"); // Save would fail on it, had it gone on
+    Type(form, field::AddedMass, "not a number"); // Save would fail on it, had it gone on
     QCOMPARE(ClickAnswering(form.controls().Button7, {CancelDialog()}), 0);
     QCOMPARE(ClickAnswering(form.controls().Button6, {CancelDialog()}), 0);
     QCOMPARE(form.record().AddedMass, mass);
-    QCOMPARE(form.text("Edit8"), std::string("not a number"));
-    Type(form, "Edit8", "30");
+    QCOMPARE(form.text(field::AddedMass), std::string("not a number"));
+    Type(form, field::AddedMass, "30");
     QCOMPARE(InputTexts(form), before);
 }
 

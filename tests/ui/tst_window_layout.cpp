@@ -418,7 +418,7 @@ void TestWindowLayout::window() {
 
     QCOMPARE(form.font().family(), vufelor::InstalledFace(QStringLiteral("Arial")));
     QCOMPARE(form.font().pixelSize(), 13);
-    QCOMPARE(QFontInfo(form.font()).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(QFontInfo(form.font()).family(), vufelor::InstalledFace(QStringLiteral("Arial")));
 
     const QPushButton* back = form.controls().Button4;
     QCOMPARE(back->palette().color(QPalette::ButtonText),
@@ -518,7 +518,10 @@ void TestWindowLayout::controls() {
         QCOMPARE(font.pixelSize(), want.pixels);
         QCOMPARE(font.bold(), want.bold);
         QCOMPARE(font.italic(), want.italic);
-        QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
+        // Drawn in the named face where it is installed, otherwise in its metric twin.
+        QCOMPARE(QFontInfo(font).family(),
+                 vufelor::InstalledFace(want.face == Arial ? QStringLiteral("Arial")
+                                                           : QStringLiteral("MS Sans Serif")));
     }
 
     QCOMPARE(control->isVisibleTo(&form), want.shownAtStart);

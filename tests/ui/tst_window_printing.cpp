@@ -2,6 +2,7 @@
 // says through the environment what this run has: VUFELOR_PRINT_SERVER is "pdf" when a PDF
 // queue is the default printer and "none" when no server runs at all.
 #include "calc/failure.h"
+#include "calc/field_names.h"
 #include "ui/form1.h"
 #include "ui/window_printing.h"
 
@@ -42,6 +43,8 @@ extern "C" __attribute__((visibility("default"))) const char* __asan_default_opt
 }
 #endif
 
+namespace field = vufelor::field;
+
 namespace {
 
 QString Mode() {
@@ -50,12 +53,26 @@ QString Mode() {
 
 // A window with every input and result filled, so that the page has something to show.
 void Fill(TForm1& form) {
-    const char* const fields[][2] = {
-        {"Edit11", "4ГД-35"},  {"Edit1", "6"},     {"Edit2", "40"},       {"Edit3", "24"},
-        {"Edit4", "0.1"},      {"Edit10", "10"},   {"Edit6", "30"},       {"Edit7", "50"},
-        {"Edit8", "12.5"},     {"Edit9", "20"},    {"Label37", "12"},     {"edit12", "4"},
-        {"edit13", "1.33"},    {"edit14", "1"},    {"Edit15", "0.00785"}, {"Edit16", "1.27"},
-        {"Edit17", "0.00158"}, {"Edit18", "12.3"}, {"Edit19", "10"},      {"Edit20", "9.6"}};
+    const std::pair<std::string_view, const char*> fields[] = {{field::ModelName, "4ГД-35"},
+                                                               {field::Re, "6"},
+                                                               {field::Fs, "40"},
+                                                               {field::Rmax, "24"},
+                                                               {field::Diameter, "0.1"},
+                                                               {field::Z1k, "10"},
+                                                               {field::F1, "30"},
+                                                               {field::F2, "50"},
+                                                               {field::AddedMass, "12.5"},
+                                                               {field::FsLoaded, "20"},
+                                                               {field::R12, "12"},
+                                                               {field::Qms, "4"},
+                                                               {field::Qes, "1.33"},
+                                                               {field::Qts, "1"},
+                                                               {field::Sd, "0.00785"},
+                                                               {field::L, "1.27"},
+                                                               {field::Cms, "0.00158"},
+                                                               {field::Vas, "12.3"},
+                                                               {field::Mms, "10"},
+                                                               {field::Mmd, "9.6"}};
     for (const auto& [name, text] : fields)
         form.setText(name, text);
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "calc/failure.h"
+
+#include <QString>
+
+#include <functional>
+
+// The message of the Failure that an action throws; empty when it throws none.
+inline QString FailureOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const vufelor::Failure& failure) {
+        return QString::fromUtf8(failure.what());
+    }
+    return {};
+}
