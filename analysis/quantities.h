@@ -43,10 +43,11 @@ inline constexpr std::size_t QuantityCount = 27;
 enum class Group { Reading, Result, Derived };
 
 struct QuantityInfo {
-    std::string_view symbol;  // as the window shows it; the key in JSON and CSV
-    std::string_view unit;    // English, empty for a pure number
-    std::string_view unitRu;  // for the Russian report
-    std::string_view meaning; // English, for the text report's readers
+    std::string_view symbol;    // as the window shows it; the key in JSON and CSV
+    std::string_view unit;      // English, empty for a pure number
+    std::string_view unitRu;    // for the Russian report
+    std::string_view meaning;   // English, for the text report's readers
+    std::string_view meaningRu; // short, for the Russian report
     Group group;
 };
 

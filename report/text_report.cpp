@@ -33,8 +33,9 @@ void AppendGroup(std::string& out, const analysis::DriverReport& driver, Group g
         if (!std::isfinite(value)) {
             Pad(out, "failed", 30);
         } else {
-            Pad(out, analysis::Rounded(value, 6), 14);
-            Pad(out, std::isfinite(u) ? "+- " + analysis::Rounded(u, 2) : "+- ?", 16);
+            const auto shown = analysis::WithUncertainty(value, u);
+            Pad(out, shown.value, 14);
+            Pad(out, "+- " + (shown.uncertainty.empty() ? "?" : shown.uncertainty), 16);
         }
         Pad(out, info.unit, 6);
         out += info.meaning;
