@@ -113,7 +113,8 @@ void TestCliReport::text() {
     const QString out = QString::fromUtf8(run.out);
     QVERIFY(out.contains(file("example.txt") + QStringLiteral(": Example\n")));
     QVERIFY(out.contains(file("woofer.txt") + QStringLiteral(": Woofer \"6,5\"\n")));
-    QVERIFY(out.contains(QRegularExpression(QStringLiteral("\\n    Qms +4\\.0000 +\\+- 0\\.0087 "))));
+    QVERIFY(
+        out.contains(QRegularExpression(QStringLiteral("\\n    Qms +4\\.0000 +\\+- 0\\.0087 "))));
     QVERIFY(out.contains(QRegularExpression(QStringLiteral("\\n    L +failed"))));
     QVERIFY(out.contains(QStringLiteral("[ FAIL ] error   Mmd ")));
     QVERIFY(!out.contains(QStringLiteral("bad.txt")));
