@@ -17,8 +17,9 @@ python3 - "$work" "$count" <<'PY'
 import os, random, sys
 folder, count = sys.argv[1], int(sys.argv[2])
 random.seed(12)
-def number(v):
-    return f"{v:23.14E}".replace("E+0", "E+00").replace("E-0", "E-00")
+def number(v):  # as the program writes it: " 6.20000000000000E+0000"
+    mantissa, exponent = f"{v:.14E}".split("E")
+    return f"{'-' if v < 0 else ' '}{mantissa.lstrip('-')}E{exponent[0]}{int(exponent[1:]):04d}"
 for i in range(count):
     re_ = random.uniform(3, 8); fs = random.uniform(25, 90); rmax = re_ * random.uniform(3, 12)
     f1 = fs * random.uniform(0.6, 0.8); f2 = fs * fs / f1; mass = random.uniform(5, 30)
@@ -37,11 +38,14 @@ files=(driver*.txt)
 time_of() { # seconds, to the millisecond, of the command with its output thrown away
     local start end
     start=$(date +%s%N)
-    "$@" >/dev/null
+    "$@" >/dev/null 2>&1
     end=$(date +%s%N)
     echo $(((end - start) / 1000000))
 }
-"$cli" report --json "${files[@]}" >/dev/null # warm the page cache and the program's libraries
+# Warm the page cache and the program's libraries, and see that every file is reported.
+reported=$("$cli" report --json "${files[@]}" 2>/dev/null |
+    python3 -c 'import json, sys; print(len(json.load(sys.stdin)["drivers"]))')
+[ "$reported" = "$count" ] || { echo "report.sh: $reported of $count files reported" >&2; exit 1; }
 cat "${files[@]}" >/dev/null
 
 printf "%-6s %-10s %-10s %s\n" round "cat ms" "cli ms" ratio
