@@ -4,6 +4,7 @@
 #include "calc/field_numbers.h"
 #include "calc/steps.h"
 
+#include <cmath>
 #include <utility>
 
 namespace vufelor::analysis {
@@ -42,9 +43,12 @@ Values RunProgramSteps(const Readings& readings, char32_t separator) {
     ElectricalStep(record, fields);
     MechanicalStep(record, fields);
 
+    // A file can hold an infinite reading; the report marks it failed like a failed result.
     Values v = NoValues();
-    for (std::size_t i = 0; i < ReadingCount; ++i)
-        v[i] = readings[i];
+    for (std::size_t i = 0; i < ReadingCount; ++i) {
+        if (std::isfinite(readings[i]))
+            v[i] = readings[i];
+    }
     if (!fields.text(R12Field).empty())
         At(v, Q::R12) = record.R12;
     if (Shows(fields, ElectricalShown)) {

@@ -14,8 +14,8 @@ void FillReadingFields(FieldAccess& fields, const Readings& readings, char32_t s
 
 // Runs the electrical and then the mechanical step on a fresh record over a field table filled
 // as above, as the window does after "Открыть" and its two "Ok": the readings and the results
-// that the window would show, NaN for each result field that shows the failure marker. The
-// derived parameters are left unknown.
+// that the window would show, NaN for an infinite reading (a file can hold one) and for each
+// result field that shows the failure marker. The derived parameters are left unknown.
 Values RunProgramSteps(const Readings& readings, char32_t separator);
 
 // Which step the window still has to run before its results are whole.
