@@ -20,11 +20,13 @@ constexpr double CoverageFactor = 3.0;
 constexpr double LightestWeight = 0.5;
 constexpr double HeaviestWeight = 3.0;
 
-std::string En(double value) {
-    return Rounded(value, 4, '.');
+// Numbers in the sentences. Wild readings can overflow what a sentence computes from them; such
+// a number is named, never printed as inf or nan.
+std::string En(double value, int digits = 4) {
+    return std::isfinite(value) ? Rounded(value, digits, '.') : "(out of range)";
 }
-std::string Ru(double value) {
-    return Rounded(value, 4, ',');
+std::string Ru(double value, int digits = 4) {
+    return std::isfinite(value) ? Rounded(value, digits, ',') : "(вне диапазона)";
 }
 
 class Checker {
@@ -203,10 +205,10 @@ private:
         const double ratio = mass / mms;
         const double lowered = 100 * (1 - (*this)(Q::FsLoaded) / (*this)(Q::Fs));
         c.passed = ratio >= LightestWeight && ratio <= HeaviestWeight;
-        const std::string what = "The weight " + En(mass) + " g is " + Rounded(ratio, 2) +
-                                 " x Mms and lowers Fs by " + Rounded(lowered, 2) + "%";
-        const std::string whatRu = "Грузик " + Ru(mass) + " г — это " + Rounded(ratio, 2, ',') +
-                                   " × Mms, он понижает Fs на " + Rounded(lowered, 2, ',') + " %";
+        const std::string what = "The weight " + En(mass) + " g is " + En(ratio, 2) +
+                                 " x Mms and lowers Fs by " + En(lowered, 2) + "%";
+        const std::string whatRu = "Грузик " + Ru(mass) + " г — это " + Ru(ratio, 2) +
+                                   " × Mms, он понижает Fs на " + Ru(lowered, 2) + " %";
         if (c.passed) {
             c.english = what + ", within 1/2 to 3 x Mms (about 25 to 50%).";
             c.russian = whatRu + ", в пределах от ½ до 3 × Mms (около 25–50 %).";
@@ -221,18 +223,26 @@ private:
         better[static_cast<std::size_t>(Q::FsLoaded)] = (*this)(Q::Fs) / std::sqrt(2.0);
         const auto [mmsNow, vasNow] = relativeErrors(actual);
         const auto [mmsBest, vasBest] = relativeErrors(better);
-        const std::string mmsFactor = Rounded(mmsNow / mmsBest, 2);
-        const std::string vasFactor = Rounded(vasNow / vasBest, 2);
-        const std::string mmsFactorRu = Rounded(mmsNow / mmsBest, 2, ',');
-        const std::string vasFactorRu = Rounded(vasNow / vasBest, 2, ',');
-        c.english = what + ", outside 1/2 to 3 x Mms: the errors of Mms and Vas are " + mmsFactor +
-                    " and " + vasFactor + " times those with a weight of about " + En(mms) +
-                    " g. Use a weight between " + En(LightestWeight * mms) + " and " +
-                    En(HeaviestWeight * mms) + " g.";
+        const double mmsFactor = mmsNow / mmsBest;
+        const double vasFactor = vasNow / vasBest;
+        const std::string advice = " Use a weight between " + En(LightestWeight * mms) + " and " +
+                                   En(HeaviestWeight * mms) + " g.";
+        const std::string adviceRu = " Возьмите грузик от " + Ru(LightestWeight * mms) + " до " +
+                                     Ru(HeaviestWeight * mms) + " г.";
+        // Readings far off the usual scale can leave the comparison without a number.
+        if (!std::isfinite(mmsFactor) || !std::isfinite(vasFactor)) {
+            c.english =
+                what + ", outside 1/2 to 3 x Mms, which makes Mms and Vas less certain." + advice;
+            c.russian = whatRu + ", вне пределов от ½ до 3 × Mms, и Mms и Vas от этого менее " +
+                        "точны." + adviceRu;
+            return;
+        }
+        c.english = what + ", outside 1/2 to 3 x Mms: the errors of Mms and Vas are " +
+                    En(mmsFactor, 2) + " and " + En(vasFactor, 2) +
+                    " times those with a weight of about " + En(mms) + " g." + advice;
         c.russian = whatRu + ", вне пределов от ½ до 3 × Mms: погрешности Mms и Vas в " +
-                    mmsFactorRu + " и " + vasFactorRu + " раза больше, чем с грузиком около " +
-                    Ru(mms) + " г. Возьмите грузик от " + Ru(LightestWeight * mms) + " до " +
-                    Ru(HeaviestWeight * mms) + " г.";
+                    Ru(mmsFactor, 2) + " и " + Ru(vasFactor, 2) +
+                    " раза больше, чем с грузиком около " + Ru(mms) + " г." + adviceRu;
     }
 
     void mmdPositive() {
