@@ -77,14 +77,17 @@ std::optional<Options> Parse(const QStringList& arguments) {
         "reading, e.g. Fs=0.5 or F1=1%. May be given many times.",
         "NAME=VALUE");
     parser.addOptions({json, csv, pdf, resolution});
-    parser.addPositionalArgument("FILE", "Parameter files, as \"Сохранить\" writes them.",
-                                 "FILE...");
+    parser.addPositionalArgument("FILE", "Parameter files, as the window saves them.", "FILE...");
     if (!parser.parse(arguments)) {
         Complain(parser.errorText());
         return std::nullopt;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qUtf8Printable(parser.helpText()), stdout);
+        // The parser names the program only; the command belongs in the usage line too.
+        QString help = parser.helpText();
+        help.replace(0, help.indexOf(u'\n'),
+                     QStringLiteral("Usage: vufelor-cli report [options] FILE..."));
+        std::fputs(qUtf8Printable(help), stdout);
         return Options{.format = Format::Text, .pdf = {}, .resolutions = {}, .files = {}};
     }
 
