@@ -210,8 +210,8 @@ private:
         const std::string whatRu = "Грузик " + Ru(mass) + " г — это " + Ru(ratio, 2) +
                                    " × Mms, он понижает Fs на " + Ru(lowered, 2) + " %";
         if (c.passed) {
-            c.english = what + ", within 1/2 to 3 x Mms (about 25 to 50%).";
-            c.russian = whatRu + ", в пределах от ½ до 3 × Mms (около 25–50 %).";
+            c.english = what + ", within 1/2 to 3 x Mms (a drop of about 18 to 50%).";
+            c.russian = whatRu + ", в пределах от ½ до 3 × Mms (понижение примерно на 18–50 %).";
             return;
         }
         // The same readings with a weight equal to Mms, which lowers Fs by 29%.
