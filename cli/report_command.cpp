@@ -1,13 +1,195 @@
+// vufelor-cli report: the window's results for parameter files, with what the readings say
+// about them.
+#include "analysis/driver_report.h"
+#include "calc/failure.h"
 #include "cli/commands.h"
+#include "files/file_io.h"
+#include "pdf/report_page.h"
+#include "report/report_writers.h"
+
+#include <QCommandLineParser>
+#include <QDate>
+#include <QFile>
 
 #include <cstdio>
+#include <optional>
 
 namespace vufelor::cli {
+namespace {
 
-// Placeholder until the command is written: says so and fails.
-int Report(const QStringList&) {
-    std::fputs("vufelor-cli: the report command is not built yet\n", stderr);
-    return ExitUsage;
+enum class Format { Text, Json, Csv };
+
+struct Options {
+    Format format = Format::Text;
+    std::optional<QString> pdf;
+    analysis::Resolutions resolutions = analysis::DefaultResolutions();
+    QStringList files;
+};
+
+void Write(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void Complain(const QString& message) {
+    std::fprintf(stderr, "vufelor-cli report: %s\n", qUtf8Printable(message));
+}
+
+// The error box's text: the message, and a period unless it is empty or already ends in a
+// character whose code is at most that of the period.
+std::string AsInErrorBox(std::string message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        message += '.';
+    return message;
+}
+
+// "NAME=VALUE" for one reading; false when the name or the value is not one.
+bool SetResolution(analysis::Resolutions& resolutions, const QString& setting) {
+    const qsizetype equals = setting.indexOf(u'=');
+    if (equals < 0)
+        return false;
+    const QString name = setting.left(equals);
+    const auto resolution = analysis::ParseResolution(setting.mid(equals + 1).toStdString());
+    for (std::size_t i = 0; i < analysis::ReadingCount; ++i) {
+        if (name == QString::fromUtf8(analysis::Info(analysis::QuantityAt(i)).symbol.data()) &&
+            resolution) {
+            resolutions[i] = *resolution;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<Options> Parse(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Reads parameter files, recomputes both steps as the window does, and prints each "
+        "driver's readings, results, derived parameters, checks of the readings and the "
+        "standard uncertainty of every number.");
+    parser.addHelpOption();
+    const QCommandLineOption json("json", "Print JSON (see the man page for its schema).");
+    const QCommandLineOption csv("csv", "Print CSV: a header line and one line per file.");
+    const QCommandLineOption pdf("pdf", "Write the Russian one-page report of each file to OUT.",
+                                 "OUT");
+    const QCommandLineOption resolution(
+        "resolution",
+        "Set a reading's resolution: Re, Fs, Rmax, Diameter, Z1k, F1, F2, AddedMass or FsLoaded, "
+        "then = and an amount in its unit (Diameter in m, AddedMass in g) or a percentage of the "
+        "reading, e.g. Fs=0.5 or F1=1%. May be given many times.",
+        "NAME=VALUE");
+    parser.addOptions({json, csv, pdf, resolution});
+    parser.addPositionalArgument("FILE", "Parameter files, as the window saves them.", "FILE...");
+    if (!parser.parse(arguments)) {
+        Complain(parser.errorText());
+        return std::nullopt;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        // The parser names the program only; the command belongs in the usage line too.
+        QString help = parser.helpText();
+        help.replace(0, help.indexOf(u'\n'),
+                     QStringLiteral("Usage: vufelor-cli report [options] FILE..."));
+        std::fputs(qUtf8Printable(help), stdout);
+        return Options{.format = Format::Text, .pdf = {}, .resolutions = {}, .files = {}};
+    }
+
+    Options options;
+    if (parser.isSet(json) && parser.isSet(csv)) {
+        Complain("--json and --csv exclude each other");
+        return std::nullopt;
+    }
+    options.format = parser.isSet(json)  ? Format::Json
+                     : parser.isSet(csv) ? Format::Csv
+                                         : Format::Text;
+    if (parser.isSet(pdf))
+        options.pdf = parser.value(pdf);
+    for (const QString& setting : parser.values(resolution)) {
+        if (!SetResolution(options.resolutions, setting)) {
+            Complain("not a resolution: '" + setting + "'");
+            return std::nullopt;
+        }
+    }
+    options.files = parser.positionalArguments();
+    if (options.files.isEmpty()) {
+        Complain("no parameter file given (see --help)");
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace
+
+int Report(const QStringList& arguments) {
+    const auto options = Parse(arguments);
+    if (!options)
+        return ExitUsage;
+    if (options->files.isEmpty()) // --help
+        return ExitSuccess;
+
+    // Text goes out without --pdf, or with a format asked for beside it.
+    const bool print = !options->pdf || options->format != Format::Text;
+    std::string out;
+    if (print && options->format == Format::Json)
+        report::AppendJsonHead(out, options->resolutions);
+    if (print && options->format == Format::Csv)
+        report::AppendCsvHeader(out);
+
+    bool anyFailed = false;
+    bool first = true;
+    std::vector<analysis::DriverReport> pages;
+    for (const QString& file : options->files) {
+        report::FileReport entry;
+        entry.file = QFile::encodeName(file).toStdString();
+        try {
+            entry.driver =
+                analysis::AnalyseParameterFile(ReadWholeFile(entry.file), options->resolutions);
+        } catch (const Failure& failure) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "vufelor-cli report: %s: %s\n", entry.file.c_str(),
+                         AsInErrorBox(failure.what()).c_str());
+            anyFailed = true;
+            continue;
+        }
+        if (print) {
+            switch (options->format) {
+            case Format::Text:
+                report::AppendText(out, entry);
+                break;
+            case Format::Json:
+                report::AppendJsonDriver(out, entry, first);
+                break;
+            case Format::Csv:
+                report::AppendCsvRow(out, entry);
+                break;
+            }
+        }
+        first = false;
+        if (options->pdf)
+            pages.push_back(std::move(entry.driver));
+        // Many files stream out instead of piling up.
+        if (out.size() > (1 << 16)) {
+            Write(out);
+            out.clear();
+        }
+    }
+    if (print && options->format == Format::Json)
+        report::AppendJsonTail(out);
+    Write(out);
+    std::fflush(stdout);
+
+    if (options->pdf) {
+        if (pages.empty()) {
+            Complain("no file could be read, so no PDF was written");
+            return ExitSomeInputFailed;
+        }
+        try {
+            pdf::SaveReportPdf(QFile::encodeName(*options->pdf).toStdString(), pages,
+                               QDate::currentDate());
+        } catch (const Failure& failure) {
+            std::fprintf(stderr, "vufelor-cli report: %s: %s\n", qUtf8Printable(*options->pdf),
+                         AsInErrorBox(failure.what()).c_str());
+            return ExitSomeInputFailed;
+        }
+    }
+    return anyFailed ? ExitSomeInputFailed : ExitSuccess;
 }
 
 } // namespace vufelor::cli

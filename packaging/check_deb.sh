@@ -48,7 +48,8 @@ echo "package: $(basename "$deb")"
 dpkg-deb --field "$deb" Package Version Architecture Depends
 
 contents=$(dpkg-deb --contents "$deb")
-for f in ./usr/bin/vufelor ./usr/share/applications/org.example.vufelor.desktop \
+for f in ./usr/bin/vufelor ./usr/bin/vufelor-cli ./usr/share/man/man1/vufelor-cli.1 \
+    ./usr/share/applications/org.example.vufelor.desktop \
     ./usr/share/icons/hicolor/scalable/apps/org.example.vufelor.svg \
     ./usr/share/metainfo/org.example.vufelor.metainfo.xml; do
     grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
@@ -66,6 +67,10 @@ fi
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "$deb" >"$work/apt.log" 2>&1 || fail "apt-get install failed: $(cat "$work/apt.log")"
 [ -x /usr/bin/vufelor ] || fail "/usr/bin/vufelor is not there after installing"
+# The command line runs without a display.
+env -u DISPLAY /usr/bin/vufelor-cli report --help >"$work/cli.log" 2>&1 ||
+    fail "vufelor-cli report --help failed: $(cat "$work/cli.log")"
+grep -q -- --json "$work/cli.log" || fail "vufelor-cli report --help lists no --json"
 dpkg -L vufelor | grep -qx /usr/share/applications/org.example.vufelor.desktop ||
     fail "dpkg does not list the desktop entry"
 

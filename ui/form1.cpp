@@ -9,6 +9,7 @@
 #include "ui/hints.h"
 #include "ui/print_layout.h"
 #include "ui/window_printing.h"
+#include "ui/window_report.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -139,8 +140,20 @@ void TForm1::Button6Click() {
     vufelor::OpenParameterFile(record_, *this, [this] { return vufelor::AskFileToOpen(this); });
 }
 
+// The file type chosen in the dialog decides what is written: the parameter file, as always, or
+// the PDF report.
 void TForm1::Button7Click() {
-    vufelor::SaveParameterFile(record_, *this, [this] { return vufelor::AskFileToSave(this); });
+    const auto target = vufelor::AskSaveTarget(this);
+    if (target && target->kind == vufelor::SaveKind::Report) {
+        vufelor::SaveWindowReport(record_, *this, target->path);
+        return;
+    }
+    // A cancelled dialog ends the save inside, as it always has.
+    vufelor::SaveParameterFile(record_, *this, [&target]() -> std::optional<std::string> {
+        if (!target)
+            return std::nullopt;
+        return target->path;
+    });
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -1,0 +1,315 @@
+#include "analysis/checks.h"
+
+#include "analysis/formulas.h"
+#include "analysis/number_text.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace vufelor::analysis {
+namespace {
+
+using Q = Quantity;
+
+// How far √(F1·F2) may stray from Fs, in standard uncertainties of the difference, before the
+// readings are called inconsistent: 3 leaves a chance of about 0.3% of a false alarm.
+constexpr double CoverageFactor = 3.0;
+
+// The weight's range: between half and three times Mms it lowers Fs by about 18 to 50%, where
+// Mms and Vas are least sensitive to the frequency readings.
+constexpr double LightestWeight = 0.5;
+constexpr double HeaviestWeight = 3.0;
+
+// Numbers in the sentences. Wild readings can overflow what a sentence computes from them; such
+// a number is named, never printed as inf or nan.
+std::string En(double value, int digits = 4) {
+    return std::isfinite(value) ? Rounded(value, digits, '.') : "(out of range)";
+}
+std::string Ru(double value, int digits = 4) {
+    return std::isfinite(value) ? Rounded(value, digits, ',') : "(вне диапазона)";
+}
+
+class Checker {
+public:
+    Checker(const Values& values, const Values& uncertainties, const Resolutions& resolutions)
+        : v_(values), u_(uncertainties), resolutions_(resolutions) {}
+
+    std::vector<Check> all() {
+        resistanceOrder();
+        reBelowZ1k();
+        frequencyOrder();
+        geometricMean();
+        loadedBelowFs();
+        weightSize();
+        mmdPositive();
+        qtsRange();
+        return std::move(checks_);
+    }
+
+private:
+    double operator()(Q q) const { return At(v_, q); }
+
+    // Starts a check; it runs only when every value involved is known.
+    Check& start(const char* id, Severity severity, std::initializer_list<Q> involved) {
+        Check& check = checks_.emplace_back();
+        check.id = id;
+        check.severity = severity;
+        check.involved = involved;
+        check.ran = true;
+        for (Q q : involved)
+            check.ran = check.ran && std::isfinite(At(v_, q));
+        if (!check.ran) {
+            check.english = "Not checked: a value it needs could not be computed.";
+            check.russian = "Не проверено: нужное значение не удалось вычислить.";
+        }
+        return check;
+    }
+
+    void resistanceOrder() {
+        Check& c = start("resistance-order", Severity::Error, {Q::Re, Q::R12, Q::Rmax});
+        if (!c.ran)
+            return;
+        const double re = (*this)(Q::Re), r12 = (*this)(Q::R12), rmax = (*this)(Q::Rmax);
+        c.passed = re < r12 && r12 < rmax;
+        const std::string values = "Re " + En(re) + ", R12 " + En(r12) + ", Rmax " + En(rmax);
+        const std::string valuesRu = "Re " + Ru(re) + ", R12 " + Ru(r12) + ", Rmax " + Ru(rmax);
+        if (c.passed) {
+            c.english = "Re < R12 < Rmax holds (" + values + " ohm).";
+            c.russian = "Re < R12 < Rmax выполняется (" + valuesRu + " Ом).";
+        } else {
+            c.english = "Re < R12 < Rmax fails (" + values +
+                        " ohm): the impedance at resonance must exceed the coil's resistance. "
+                        "Measure Re again with the ohmmeter, and Rmax at the peak of impedance.";
+            c.russian = "Не выполняется Re < R12 < Rmax (" + valuesRu +
+                        " Ом): сопротивление на резонансе должно быть больше сопротивления "
+                        "катушки. Измерьте Re омметром ещё раз, а Rmax — на пике сопротивления.";
+        }
+    }
+
+    void reBelowZ1k() {
+        Check& c = start("re-below-z1k", Severity::Error, {Q::Re, Q::Z1k});
+        if (!c.ran)
+            return;
+        const double re = (*this)(Q::Re), z = (*this)(Q::Z1k);
+        c.passed = re <= z;
+        if (c.passed) {
+            c.english = "Re <= Z1k holds (" + En(re) + " <= " + En(z) + " ohm).";
+            c.russian = "Re ≤ Z выполняется (" + Ru(re) + " ≤ " + Ru(z) + " Ом).";
+        } else {
+            c.english = "Z1k " + En(z) + " ohm is below Re " + En(re) +
+                        " ohm, so L cannot be found: the impedance at 1000 Hz is never below the "
+                        "coil's resistance. Measure Z at 1000 Hz and Re again.";
+            c.russian = "Z " + Ru(z) + " Ом меньше Re " + Ru(re) +
+                        " Ом, поэтому L не найти: на 1000 Гц сопротивление не бывает меньше "
+                        "сопротивления катушки. Измерьте Z на 1000 Гц и Re ещё раз.";
+        }
+    }
+
+    void frequencyOrder() {
+        Check& c = start("frequency-order", Severity::Error, {Q::F1, Q::Fs, Q::F2});
+        if (!c.ran)
+            return;
+        const double f1 = (*this)(Q::F1), fs = (*this)(Q::Fs), f2 = (*this)(Q::F2);
+        c.passed = f1 < fs && fs < f2;
+        const std::string values = "F1 " + En(f1) + ", Fs " + En(fs) + ", F2 " + En(f2);
+        const std::string valuesRu = "F1 " + Ru(f1) + ", Fs " + Ru(fs) + ", F2 " + Ru(f2);
+        if (c.passed) {
+            c.english = "F1 < Fs < F2 holds (" + values + " Hz).";
+            c.russian = "F1 < Fs < F2 выполняется (" + valuesRu + " Гц).";
+        } else {
+            c.english = "F1 < Fs < F2 fails (" + values +
+                        " Hz): F1 lies below the resonance and F2 above it. Check that F1 and F2 "
+                        "are not swapped, and find Fs again at the peak of impedance.";
+            c.russian = "Не выполняется F1 < Fs < F2 (" + valuesRu +
+                        " Гц): F1 лежит ниже резонанса, F2 — выше. Проверьте, не перепутаны ли "
+                        "F1 и F2, и найдите Fs ещё раз на пике сопротивления.";
+        }
+    }
+
+    void geometricMean() {
+        Check& c = start("geometric-mean", Severity::Warning, {Q::F1, Q::F2, Q::Fs});
+        const double f1 = (*this)(Q::F1), f2 = (*this)(Q::F2), fs = (*this)(Q::Fs);
+        if (c.ran && !(f1 > 0 && f2 > 0))
+            c.ran = false;
+        // For the model F1·F2 = Fs²: compare √(F1·F2) − Fs with its own uncertainty.
+        const double mean = std::sqrt(f1 * f2);
+        const double uF1 = At(u_, Q::F1) * f2 / (2 * mean);
+        const double uF2 = At(u_, Q::F2) * f1 / (2 * mean);
+        const double allowed =
+            CoverageFactor * std::sqrt(uF1 * uF1 + uF2 * uF2 + At(u_, Q::Fs) * At(u_, Q::Fs));
+        if (!c.ran || !std::isfinite(allowed)) {
+            c.ran = false;
+            c.english = "Not checked: F1, F2 and Fs must be positive with known resolutions.";
+            c.russian = "Не проверено: F1, F2 и Fs должны быть положительны.";
+            return;
+        }
+        const double off = mean - fs;
+        c.passed = std::fabs(off) <= allowed;
+        if (c.passed) {
+            c.english = "sqrt(F1*F2) = " + En(mean) + " Hz agrees with Fs " + En(fs) +
+                        " Hz within what the readings allow (+-" + En(allowed) + " Hz).";
+            c.russian = "√(F1·F2) = " + Ru(mean) + " Гц согласуется с Fs " + Ru(fs) +
+                        " Гц в пределах точности отсчётов (±" + Ru(allowed) + " Гц).";
+        } else {
+            c.english = "sqrt(F1*F2) = " + En(mean) + " Hz differs from Fs " + En(fs) + " Hz by " +
+                        En(off) + " Hz, more than the readings' resolution allows (+-" +
+                        En(allowed) +
+                        " Hz). Find Fs again at the peak, and F1 and F2 where the impedance is "
+                        "exactly R12.";
+            c.russian = "√(F1·F2) = " + Ru(mean) + " Гц отличается от Fs " + Ru(fs) + " Гц на " +
+                        Ru(off) + " Гц, больше, чем допускает точность отсчётов (±" + Ru(allowed) +
+                        " Гц). Найдите Fs ещё раз на пике, а F1 и F2 — там, где сопротивление "
+                        "ровно R12.";
+        }
+    }
+
+    void loadedBelowFs() {
+        Check& c = start("loaded-below-fs", Severity::Error, {Q::FsLoaded, Q::Fs});
+        if (!c.ran)
+            return;
+        const double loaded = (*this)(Q::FsLoaded), fs = (*this)(Q::Fs);
+        c.passed = loaded < fs;
+        if (c.passed) {
+            c.english = "The weight lowers the resonance (FsLoaded " + En(loaded) + " < Fs " +
+                        En(fs) + " Hz).";
+            c.russian = "Грузик понижает резонанс (F`s " + Ru(loaded) + " < Fs " + Ru(fs) + " Гц).";
+        } else {
+            c.english = "FsLoaded " + En(loaded) + " Hz is not below Fs " + En(fs) +
+                        " Hz: an added weight always lowers the resonance. Fix the weight firmly "
+                        "at the centre of the diaphragm and find the loaded resonance again.";
+            c.russian = "F`s " + Ru(loaded) + " Гц не ниже Fs " + Ru(fs) +
+                        " Гц, а добавленный грузик всегда понижает резонанс. Закрепите грузик в "
+                        "центре диффузора и найдите резонанс с грузиком ещё раз.";
+        }
+    }
+
+    // Relative standard uncertainties of Mms and Vas for these readings.
+    std::pair<double, double> relativeErrors(const Readings& readings) const {
+        const Values u = Uncertainties(readings, resolutions_);
+        const Values nominal = ProgramFormulas(readings);
+        return {At(u, Q::Mms) / std::fabs(At(nominal, Q::Mms)),
+                At(u, Q::Vas) / std::fabs(At(nominal, Q::Vas))};
+    }
+
+    void weightSize() {
+        Check& c = start("weight-size", Severity::Warning,
+                         {Q::AddedMass, Q::Mms, Q::FsLoaded, Q::Fs, Q::Vas});
+        const double mass = (*this)(Q::AddedMass), mms = (*this)(Q::Mms);
+        if (c.ran && !(mms > 0 && mass > 0))
+            c.ran = false;
+        if (!c.ran) {
+            c.english = "Not checked: needs a positive weight and Mms.";
+            c.russian = "Не проверено: нужны положительные масса грузика и Mms.";
+            return;
+        }
+        const double ratio = mass / mms;
+        const double lowered = 100 * (1 - (*this)(Q::FsLoaded) / (*this)(Q::Fs));
+        c.passed = ratio >= LightestWeight && ratio <= HeaviestWeight;
+        const std::string what = "The weight " + En(mass) + " g is " + En(ratio, 2) +
+                                 " x Mms and lowers Fs by " + En(lowered, 2) + "%";
+        const std::string whatRu = "Грузик " + Ru(mass) + " г — это " + Ru(ratio, 2) +
+                                   " × Mms, он понижает Fs на " + Ru(lowered, 2) + " %";
+        if (c.passed) {
+            c.english = what + ", within 1/2 to 3 x Mms (a drop of about 18 to 50%).";
+            c.russian = whatRu + ", в пределах от ½ до 3 × Mms (понижение примерно на 18–50 %).";
+            return;
+        }
+        // The same readings with a weight equal to Mms, which lowers Fs by 29%.
+        Readings actual{};
+        for (std::size_t i = 0; i < ReadingCount; ++i)
+            actual[i] = v_[i];
+        Readings better = actual;
+        better[static_cast<std::size_t>(Q::AddedMass)] = mms;
+        better[static_cast<std::size_t>(Q::FsLoaded)] = (*this)(Q::Fs) / std::sqrt(2.0);
+        const auto [mmsNow, vasNow] = relativeErrors(actual);
+        const auto [mmsBest, vasBest] = relativeErrors(better);
+        const double mmsFactor = mmsNow / mmsBest;
+        const double vasFactor = vasNow / vasBest;
+        const std::string advice = " Use a weight between " + En(LightestWeight * mms) + " and " +
+                                   En(HeaviestWeight * mms) + " g.";
+        const std::string adviceRu = " Возьмите грузик от " + Ru(LightestWeight * mms) + " до " +
+                                     Ru(HeaviestWeight * mms) + " г.";
+        // Readings far off the usual scale can leave the comparison without a number.
+        if (!std::isfinite(mmsFactor) || !std::isfinite(vasFactor)) {
+            c.english =
+                what + ", outside 1/2 to 3 x Mms, which makes Mms and Vas less certain." + advice;
+            c.russian = whatRu + ", вне пределов от ½ до 3 × Mms, и Mms и Vas от этого менее " +
+                        "точны." + adviceRu;
+            return;
+        }
+        c.english = what + ", outside 1/2 to 3 x Mms: the errors of Mms and Vas are " +
+                    En(mmsFactor, 2) + " and " + En(vasFactor, 2) +
+                    " times those with a weight of about " + En(mms) + " g." + advice;
+        c.russian = whatRu + ", вне пределов от ½ до 3 × Mms: погрешности Mms и Vas в " +
+                    Ru(mmsFactor, 2) + " и " + Ru(vasFactor, 2) +
+                    " раза больше, чем с грузиком около " + Ru(mms) + " г." + adviceRu;
+    }
+
+    void mmdPositive() {
+        Check& c = start("mmd-positive", Severity::Error, {Q::Mmd, Q::Mms, Q::Sd});
+        if (!c.ran)
+            return;
+        const double mmd = (*this)(Q::Mmd), mms = (*this)(Q::Mms);
+        const double air = mms - mmd;
+        c.passed = mmd > 0;
+        if (c.passed) {
+            c.english = "Mmd " + En(mmd) + " g is positive: the air load " + En(air) +
+                        " g is below Mms " + En(mms) + " g.";
+            c.russian = "Mmd " + Ru(mmd) + " г положительна: присоединённая масса воздуха " +
+                        Ru(air) + " г меньше Mms " + Ru(mms) + " г.";
+        } else {
+            c.english = "Mmd " + En(mmd) + " g is not positive: the air load " + En(air) +
+                        " g estimated from Sd exceeds Mms " + En(mms) +
+                        " g. Check the diameter (in metres: 0.13 for 13 cm), the weight's mass "
+                        "and FsLoaded.";
+            c.russian = "Mmd " + Ru(mmd) + " г не положительна: масса воздуха " + Ru(air) +
+                        " г, оценённая по Sd, больше Mms " + Ru(mms) +
+                        " г. Проверьте диаметр (в метрах: 0,13 для 13 см), массу грузика и F`s.";
+        }
+    }
+
+    void qtsRange() {
+        Check& c = start("qts-range", Severity::Note, {Q::Qts});
+        if (!c.ran)
+            return;
+        const double qts = (*this)(Q::Qts);
+        c.passed = qts >= 0.2 && qts <= 1.5;
+        if (c.passed) {
+            c.english = "Qts " + En(qts) + " lies in the usual 0.2 to 1.5.";
+            c.russian = "Qts " + Ru(qts) + " в обычных пределах 0,2–1,5.";
+        } else {
+            c.english = "Qts " + En(qts) +
+                        " is unusual (most drivers have 0.2 to 1.5). If the driver is not "
+                        "special, measure Rmax, F1 and F2 again.";
+            c.russian = "Qts " + Ru(qts) +
+                        " необычна (у большинства динамиков 0,2–1,5). Если динамик не особый, "
+                        "измерьте Rmax, F1 и F2 ещё раз.";
+        }
+    }
+
+    const Values& v_;
+    const Values& u_;
+    const Resolutions& resolutions_;
+    std::vector<Check> checks_;
+};
+
+} // namespace
+
+std::vector<Check> CheckReadings(const Values& values, const Values& uncertainties,
+                                 const Resolutions& resolutions) {
+    return Checker(values, uncertainties, resolutions).all();
+}
+
+std::string_view SeverityName(Severity severity) {
+    switch (severity) {
+    case Severity::Error:
+        return "error";
+    case Severity::Warning:
+        return "warning";
+    case Severity::Note:
+        break;
+    }
+    return "note";
+}
+
+} // namespace vufelor::analysis

@@ -1,0 +1,224 @@
+// vufelor-cli report end to end: real files, the real program, its output parsed back.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QString err;
+};
+
+Run Cli(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(VUFELOR_CLI), arguments);
+    if (!process.waitForFinished(120000))
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Splits CSV text into rows of fields (RFC 4180 quoting, CR LF line ends).
+QList<QStringList> ParseCsv(const QString& text) {
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            row << field;
+            field.clear();
+        } else if (c == u'\n') {
+            row << field;
+            rows << row;
+            row.clear();
+            field.clear();
+        } else if (c != u'\r') {
+            field += c;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestCliReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void text();
+    void json();
+    void csv();
+    void pdf();
+    void usage_data();
+    void usage();
+
+private:
+    QString file(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+    QStringList files() const {
+        return {file("example.txt"), file("bad.txt"), file("woofer.txt"), file("missing.txt"),
+                file("no_inductance.txt")};
+    }
+
+    QTemporaryDir dir_;
+};
+
+void TestCliReport::initTestCase() {
+    QVERIFY(dir_.isValid());
+    const QList<QPair<const char*, QByteArray>> contents = {
+        // The worked example: Qms 4, Qes 4/3, Qts 1, Mms 10 g, and an air load above Mms.
+        {"example.txt", "Example\r\n6\r\n40\r\n24\r\n2\r\n10\r\n30\r\n50\r\n30\r\n20\r\n"},
+        {"bad.txt", "Bad\r\n6.2\r\n42,5\r\n"},
+        // A model name that CSV has to quote.
+        {"woofer.txt",
+         "Woofer \"6,5\"\r\n6.2\r\n42\r\n48\r\n0.13\r\n7.5\r\n30.6\r\n57.7\r\n10\r\n33\r\n"},
+        // Z below Re: the electrical step fails on L and marks Sd too.
+        {"no_inductance.txt",
+         "NoL\r\n6.2\r\n42\r\n48\r\n0.13\r\n6\r\n30.6\r\n57.7\r\n10\r\n33\r\n"},
+    };
+    for (const auto& [name, bytes] : contents) {
+        QFile f(file(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+}
+
+// A bad file gets the error box's text with its name; the others are still reported.
+void TestCliReport::text() {
+    const Run run = Cli(QStringList{QStringLiteral("report")} + files());
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(file("bad.txt") + QStringLiteral(": Invalid numeric input.\n")),
+             qPrintable(run.err));
+    QVERIFY2(run.err.contains(file("missing.txt") + QStringLiteral(": File not found.\n")),
+             qPrintable(run.err));
+    const QString out = QString::fromUtf8(run.out);
+    QVERIFY(out.contains(file("example.txt") + QStringLiteral(": Example\n")));
+    QVERIFY(out.contains(file("woofer.txt") + QStringLiteral(": Woofer \"6,5\"\n")));
+    QVERIFY(
+        out.contains(QRegularExpression(QStringLiteral("\\n    Qms +4\\.0000 +\\+- 0\\.0087 "))));
+    QVERIFY(out.contains(QRegularExpression(QStringLiteral("\\n    L +failed"))));
+    QVERIFY(out.contains(QStringLiteral("[ FAIL ] error   Mmd ")));
+    QVERIFY(!out.contains(QStringLiteral("bad.txt")));
+}
+
+void TestCliReport::json() {
+    const Run run = Cli(QStringList{QStringLiteral("report"), QStringLiteral("--json")} + files());
+    QCOMPARE(run.status, 1);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    const QJsonObject root = document.object();
+    QCOMPARE(root[QStringLiteral("format")].toString(), QStringLiteral("vufelor-report"));
+    QCOMPARE(root[QStringLiteral("version")].toInt(), 1);
+    QCOMPARE(root[QStringLiteral("units")][QStringLiteral("Vas")].toString(), QStringLiteral("L"));
+    QCOMPARE(root[QStringLiteral("resolutions")][QStringLiteral("Fs")][QStringLiteral("amount")]
+                 .toDouble(),
+             0.1);
+
+    const QJsonArray drivers = root[QStringLiteral("drivers")].toArray();
+    QCOMPARE(drivers.size(), 3);
+    const QJsonObject example = drivers[0].toObject();
+    QCOMPARE(example[QStringLiteral("file")].toString(), file("example.txt"));
+    QCOMPARE(example[QStringLiteral("model")].toString(), QStringLiteral("Example"));
+    const QJsonObject results = example[QStringLiteral("results")].toObject();
+    QCOMPARE(results[QStringLiteral("Qms")][QStringLiteral("value")].toDouble(), 4.0);
+    QCOMPARE(results[QStringLiteral("Qts")][QStringLiteral("value")].toDouble(), 1.0);
+    QCOMPARE(results[QStringLiteral("Mms")][QStringLiteral("value")].toDouble(), 10.0);
+    QVERIFY(results[QStringLiteral("Qms")][QStringLiteral("uncertainty")].toDouble() > 0);
+    QVERIFY(example[QStringLiteral("derived")][QStringLiteral("Bl")][QStringLiteral("value")]
+                .toDouble() > 0);
+    bool mmdFailed = false;
+    for (const QJsonValue check : example[QStringLiteral("checks")].toArray()) {
+        if (check[QStringLiteral("id")] == QStringLiteral("mmd-positive"))
+            mmdFailed = check[QStringLiteral("status")] == QStringLiteral("failed");
+    }
+    QVERIFY(mmdFailed);
+
+    const QJsonObject noL = drivers[2][QStringLiteral("results")].toObject();
+    QVERIFY(noL[QStringLiteral("L")][QStringLiteral("failed")].toBool());
+    QVERIFY(noL[QStringLiteral("Qms")][QStringLiteral("value")].isDouble());
+}
+
+void TestCliReport::csv() {
+    const Run run = Cli(QStringList{QStringLiteral("report"), QStringLiteral("--csv")} + files());
+    QCOMPARE(run.status, 1);
+    const QList<QStringList> rows = ParseCsv(QString::fromUtf8(run.out));
+    QCOMPARE(rows.size(), 4); // one header, one row per good file
+    QCOMPARE(rows[0].value(0), QStringLiteral("file"));
+    QCOMPARE(rows[0].value(2), QStringLiteral("Re (ohm)"));
+    for (const QStringList& row : rows)
+        QCOMPARE(row.size(), rows[0].size());
+    QCOMPARE(rows[2].value(1), QStringLiteral("Woofer \"6,5\""));
+    const qsizetype qms = rows[0].indexOf(QStringLiteral("Qms"));
+    QVERIFY(qms > 0);
+    QCOMPARE(rows[1][qms], QStringLiteral("4"));
+    QVERIFY(rows[1].last().contains(QStringLiteral("mmd-positive")));
+    const qsizetype l = rows[0].indexOf(QStringLiteral("L (mH)"));
+    QVERIFY(l > 0);
+    QCOMPARE(rows[3][l], QString()); // failed: left empty
+}
+
+// One page per good file, a PDF that a PDF reader renders.
+void TestCliReport::pdf() {
+    const QString out = file("report.pdf");
+    const Run run =
+        Cli(QStringList{QStringLiteral("report"), QStringLiteral("--pdf"), out} + files());
+    QCOMPARE(run.status, 1);
+    QVERIFY(run.out.isEmpty());
+    QFile written(out);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.read(5) == "%PDF-");
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty())
+        QSKIP("pdfinfo (poppler-utils) is not installed");
+    QProcess info;
+    info.start(pdfinfo, {out});
+    QVERIFY(info.waitForFinished(60000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Pages: +3\\n"))), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("pts (A4)")), qPrintable(text));
+}
+
+void TestCliReport::usage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::newRow("help") << QStringList{"report", "--help"} << 0;
+    QTest::newRow("no file") << QStringList{"report"} << 2;
+    QTest::newRow("unknown option") << QStringList{"report", "--xml", "a"} << 2;
+    QTest::newRow("both formats") << QStringList{"report", "--json", "--csv", "a"} << 2;
+    QTest::newRow("bad resolution") << QStringList{"report", "--resolution", "Fs=x", "a"} << 2;
+    QTest::newRow("unknown reading") << QStringList{"report", "--resolution", "Qms=1", "a"} << 2;
+}
+
+void TestCliReport::usage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    const Run run = Cli(arguments);
+    QCOMPARE(run.status, status);
+    if (status == 0)
+        QVERIFY(run.out.contains("--resolution"));
+    else
+        QVERIFY(!run.err.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCliReport)
+#include "tst_cli_report.moc"
