@@ -1,0 +1,95 @@
+#include "sweep/readings.h"
+
+#include "sweep/curve_error.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vufelor::sweep {
+namespace {
+
+// Between points the curve is taken as straight in |Z| over log frequency, the axis on which
+// a resonance is symmetric.
+double LogFrequencyAt(const CurvePoint& a, const CurvePoint& b, double magnitude) {
+    const double t = (magnitude - a.magnitude) / (b.magnitude - a.magnitude);
+    return std::exp(std::log(a.frequency) + t * (std::log(b.frequency) - std::log(a.frequency)));
+}
+
+double MagnitudeAt(const CurvePoint& a, const CurvePoint& b, double frequency) {
+    const double t = (std::log(frequency) - std::log(a.frequency)) /
+                     (std::log(b.frequency) - std::log(a.frequency));
+    return a.magnitude + t * (b.magnitude - a.magnitude);
+}
+
+// The vertex of the parabola through the highest point and its neighbours, over log frequency.
+void RefinePeak(const CurvePoint& left, const CurvePoint& top, const CurvePoint& right,
+                Readings& readings) {
+    const double x0 = std::log(left.frequency), x1 = std::log(top.frequency),
+                 x2 = std::log(right.frequency);
+    const double y0 = left.magnitude, y1 = top.magnitude, y2 = right.magnitude;
+    const double d0 = (y1 - y0) / (x1 - x0), d1 = (y2 - y1) / (x2 - x1);
+    const double curvature = (d1 - d0) / (x2 - x0); // half the second derivative
+    readings.Fs = top.frequency;
+    readings.Rmax = top.magnitude;
+    if (!(curvature < 0))
+        return; // flat top: the highest point is as good as any
+    // y = y1 + d·(x − x1) + c·(x − x1)², d the slope at x1
+    const double slope = d0 + curvature * (x1 - x0);
+    const double shift = std::clamp(-slope / (2 * curvature), x0 - x1, x2 - x1);
+    const double peak = y1 + slope * shift + curvature * shift * shift;
+    if (std::isfinite(peak) && peak >= y1) {
+        readings.Fs = std::exp(x1 + shift);
+        readings.Rmax = peak;
+    }
+}
+
+} // namespace
+
+Readings FindReadings(const Curve& curve, double re) {
+    if (!(re > 0) || !std::isfinite(re))
+        throw CurveError(CurveProblem::ReNotPositive);
+    const auto& points = curve.points;
+    const auto top = std::max_element(points.begin(), points.end(), [](const auto& a, const auto& b) {
+        return a.magnitude < b.magnitude;
+    });
+    if (top == points.end() || !(top->magnitude > re))
+        throw CurveError(CurveProblem::PeakNotAboveRe);
+    if (top == points.begin() || top + 1 == points.end())
+        throw CurveError(CurveProblem::PeakAtEnd);
+
+    Readings readings;
+    RefinePeak(*(top - 1), *top, *(top + 1), readings);
+    readings.R12 = std::sqrt(re * readings.Rmax);
+
+    // The crossings nearest to the peak on each side.
+    auto below = top;
+    while (below != points.begin() && below->magnitude > readings.R12)
+        --below;
+    if (below->magnitude > readings.R12)
+        throw CurveError(CurveProblem::NoF1);
+    readings.F1 = LogFrequencyAt(*below, *(below + 1), readings.R12);
+    auto above = top;
+    while (above + 1 != points.end() && above->magnitude > readings.R12)
+        ++above;
+    if (above->magnitude > readings.R12)
+        throw CurveError(CurveProblem::NoF2);
+    readings.F2 = LogFrequencyAt(*(above - 1), *above, readings.R12);
+
+    const auto after1k = std::lower_bound(points.begin(), points.end(), 1000.0,
+                                          [](const auto& p, double f) { return p.frequency < f; });
+    if (after1k != points.end() && after1k->frequency == 1000.0)
+        readings.Z1k = after1k->magnitude;
+    else if (after1k != points.end() && after1k != points.begin())
+        readings.Z1k = MagnitudeAt(*(after1k - 1), *after1k, 1000.0);
+    return readings;
+}
+
+double ReadingsQms(const Readings& r, double re) {
+    return std::sqrt(r.Rmax / re) * r.Fs / (r.F2 - r.F1);
+}
+
+double ReadingsQes(const Readings& r, double re) {
+    return ReadingsQms(r, re) / (r.Rmax / re - 1);
+}
+
+} // namespace vufelor::sweep
