@@ -11,6 +11,7 @@ namespace vufelor::sweep {
 namespace {
 
 constexpr int NoisyCopies = 40;
+// For the fit's own imprecision, which the shift measured on the fitted model cannot show.
 constexpr double SmallestAllowance = 1e-3; // relative
 
 using Triple = std::array<double, 3>; // Fs, Qms, Qes
@@ -48,7 +49,8 @@ std::vector<Comparison> CompareReadingsAndFit(const Curve& curve, const Readings
     std::mt19937 random(20261216);
     Triple shift{};
     try {
-        const Triple clean = FromReadings(FindReadings(Sampled(curve, fit.model, 0, random), re), re);
+        const Triple clean =
+            FromReadings(FindReadings(Sampled(curve, fit.model, 0, random), re), re);
         for (int k = 0; k < 3; ++k)
             shift[k] = std::abs(clean[k] - fitted[k]);
     } catch (const CurveError&) {
@@ -56,10 +58,10 @@ std::vector<Comparison> CompareReadingsAndFit(const Curve& curve, const Readings
     }
     Triple sum{}, squares{};
     int copies = 0;
-    for (int i = 0; i < NoisyCopies && fit.relativeRms > 0; ++i) {
+    for (int i = 0; i < NoisyCopies && fit.noise > 0; ++i) {
         try {
-            const Triple noisy = FromReadings(
-                FindReadings(Sampled(curve, fit.model, fit.relativeRms, random), re), re);
+            const Triple noisy =
+                FromReadings(FindReadings(Sampled(curve, fit.model, fit.noise, random), re), re);
             for (int k = 0; k < 3; ++k) {
                 sum[k] += noisy[k];
                 squares[k] += noisy[k] * noisy[k];
@@ -77,8 +79,7 @@ std::vector<Comparison> CompareReadingsAndFit(const Curve& curve, const Readings
             const double mean = sum[k] / copies;
             spread = std::sqrt(std::max(0.0, squares[k] / copies - mean * mean));
         }
-        const double allowed =
-            std::max(shift[k] + 3 * spread, SmallestAllowance * std::abs(fitted[k]));
+        const double allowed = shift[k] + 3 * spread + SmallestAllowance * std::abs(fitted[k]);
         comparisons.push_back({names[k], measured[k], fitted[k], allowed});
     }
     return comparisons;

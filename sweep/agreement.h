@@ -21,9 +21,9 @@ struct Comparison {
 
 // Compares Fs, Qms and Qes. The allowance comes from the fitted model itself: the readings are
 // taken again from the model sampled at the curve's frequencies (what sampling and the coil's
-// inductance shift by themselves), and from copies of it with noise of the fit's residual size
-// added (seeded, so the same curve always gets the same answer): the noiseless shift plus three
-// standard deviations of the noisy ones, and never less than 0.1 %.
+// inductance shift by themselves), and from copies of it with noise of the curve's own size (not
+// the misfit) added (seeded, so the same curve always gets the same answer): the noiseless shift
+// plus three standard deviations of the noisy ones, and never less than 0.1 %.
 std::vector<Comparison> CompareReadingsAndFit(const Curve& curve, const Readings& readings,
                                               const ModelFit& fit, double re);
 

@@ -22,8 +22,8 @@ std::string Words(CurveProblem problem, const std::string& detail) {
     case CurveProblem::FrequencyNotRising:
         return "the frequency does not increase";
     case CurveProblem::TooFewPoints:
-        return "the curve has " + detail + " point(s); at least " +
-               std::to_string(MinimumPoints) + " are needed";
+        return "the curve has " + detail + " point(s); at least " + std::to_string(MinimumPoints) +
+               " are needed";
     case CurveProblem::ReNotPositive:
         return "Re must be above zero";
     case CurveProblem::PeakNotAboveRe:

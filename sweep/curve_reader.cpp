@@ -83,6 +83,13 @@ Curve ReadCurve(std::string_view text) {
         if (IsComment(line) || (curve.points.empty() && IsColumnTitle(line)))
             continue;
         const std::vector<std::string_view> columns = Columns(line);
+        // A word among the numbers says more than a wrong count of columns.
+        double values[3] = {};
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const double value = Number(columns[i], lineNumber);
+            if (i < 3)
+                values[i] = value;
+        }
         if (columns.size() < 2 || columns.size() > 3)
             throw CurveError(CurveProblem::WrongColumnCount, lineNumber,
                              std::to_string(columns.size()));
@@ -91,11 +98,7 @@ Curve ReadCurve(std::string_view text) {
                              std::to_string(columns.size()));
         columnCount = columns.size();
 
-        CurvePoint point;
-        point.frequency = Number(columns[0], lineNumber);
-        point.magnitude = Number(columns[1], lineNumber);
-        if (columns.size() == 3)
-            point.phase = Number(columns[2], lineNumber);
+        const CurvePoint point{values[0], values[1], values[2]};
         if (point.frequency <= 0)
             throw CurveError(CurveProblem::FrequencyNotAbove0, lineNumber);
         if (point.magnitude <= 0)

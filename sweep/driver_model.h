@@ -16,7 +16,7 @@ struct DriverModel {
     double Le = 0.0;  // henry (H·s^(LeExponent-1) when lossy)
     double Res = 0.0; // ohm
     double Qms = 0.0;
-    double Fs = 0.0;          // Hz
+    double Fs = 0.0;         // Hz
     double LeExponent = 1.0; // 1: no losses in the coil's inductance
 };
 

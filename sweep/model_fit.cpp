@@ -3,6 +3,7 @@
 #include "sweep/curve_error.h"
 
 #include <Eigen/Core>
+#include <Eigen/LU>
 #include <unsupported/Eigen/NonLinearOptimization>
 
 #include <algorithm>
@@ -124,6 +125,42 @@ bool Usable(const DriverModel& m) {
            m.Re > 0 && m.Res > 0 && m.Qms > 0 && m.Fs > 0;
 }
 
+// Var(r[i+1] - r[i]) = 2σ² for independent noise; residuals of a missing feature change slowly
+// from point to point and cancel in the differences.
+double NeighbourNoise(const Vector& r, int stride) {
+    double squares = 0.0;
+    Eigen::Index count = 0;
+    for (Eigen::Index i = stride; i < r.size(); ++i, ++count)
+        squares += (r[i] - r[i - stride]) * (r[i] - r[i - stride]);
+    return count > 0 ? std::sqrt(squares / (2.0 * static_cast<double>(count))) : 0.0;
+}
+
+// Covariance = s²·(JᵀJ)⁻¹ with s² the residuals' variance; Qes = Qms·Re/Res by first-order
+// propagation.
+void StandardErrors(const Residuals& residuals, const Vector& x, const Vector& r, ModelFit& fit) {
+    Matrix jacobian(residuals.values(), residuals.inputs());
+    if (residuals.df(x, jacobian) != 0)
+        return;
+    const double freedom = static_cast<double>(r.size() - x.size());
+    if (freedom <= 0)
+        return;
+    const Matrix normal = jacobian.transpose() * jacobian;
+    const Eigen::FullPivLU<Matrix> lu(normal);
+    if (!lu.isInvertible())
+        return;
+    const Matrix covariance = lu.inverse() * (r.squaredNorm() / freedom);
+    Vector gradient = Vector::Zero(x.size()); // of ln Qes
+    gradient[ParamQms] = 1 / x[ParamQms];
+    gradient[ParamRe] = 1 / x[ParamRe];
+    gradient[ParamRes] = -1 / x[ParamRes];
+    const double qesVariance = gradient.dot(covariance * gradient);
+    fit.fsError = std::sqrt(std::max(0.0, covariance(ParamFs, ParamFs)));
+    fit.qmsError = std::sqrt(std::max(0.0, covariance(ParamQms, ParamQms)));
+    fit.qesError = ElectricalQ(fit.model) * std::sqrt(std::max(0.0, qesVariance));
+    if (!std::isfinite(fit.fsError) || !std::isfinite(fit.qmsError) || !std::isfinite(fit.qesError))
+        fit.fsError = fit.qmsError = fit.qesError = 0.0;
+}
+
 } // namespace
 
 DriverModel FitStart(const Curve& curve, const Readings& readings, double re) {
@@ -136,9 +173,9 @@ DriverModel FitStart(const Curve& curve, const Readings& readings, double re) {
     // coil's reactance.
     const CurvePoint& top = curve.points.back();
     const double omega = 2 * std::numbers::pi * top.frequency;
-    const double reactance = curve.hasPhase
-                                 ? top.magnitude * std::sin(top.phase * std::numbers::pi / 180)
-                                 : std::sqrt(std::max(0.0, top.magnitude * top.magnitude - re * re));
+    const double reactance =
+        curve.hasPhase ? top.magnitude * std::sin(top.phase * std::numbers::pi / 180)
+                       : std::sqrt(std::max(0.0, top.magnitude * top.magnitude - re * re));
     start.Le = std::max(reactance / omega, 1e-6);
     if (!std::isfinite(start.Le))
         start.Le = 1e-6;
@@ -171,6 +208,8 @@ ModelFit FitFrom(const Curve& curve, const DriverModel& start, bool lossy) {
     if (!Usable(fit.model) || residuals(x, r) != 0)
         throw CurveError(CurveProblem::FitFailed);
     fit.relativeRms = std::sqrt(r.squaredNorm() / static_cast<double>(r.size()));
+    fit.noise = NeighbourNoise(r, curve.hasPhase ? 2 : 1);
+    StandardErrors(residuals, x, r, fit);
     return fit;
 }
 

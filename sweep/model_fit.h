@@ -9,9 +9,15 @@ namespace vufelor::sweep {
 // The model fitted to a curve by least squares.
 struct ModelFit {
     DriverModel model;
-    bool lossy = false;         // the lossy inductance fitted the curve clearly better
-    double relativeRms = 0.0;   // RMS of the residuals, each relative to the measured |Z|
-    int evaluations = 0;        // of the residuals, by the solver
+    bool lossy = false;       // the lossy inductance fitted the curve clearly better
+    double relativeRms = 0.0; // RMS of the residuals, each relative to the measured |Z|
+    // The curve's own relative noise, from the differences between neighbouring residuals: a
+    // curve the model cannot follow leaves smooth residuals, which this does not count.
+    double noise = 0.0;
+    int evaluations = 0; // of the residuals, by the solver
+    // Standard errors from the curvature of the sum of squares at the solution, the residuals'
+    // own scatter taken as the noise: what another measurement of the same driver would vary by.
+    double fsError = 0.0, qmsError = 0.0, qesError = 0.0;
 };
 
 // Where the solver starts: Re from the ohmmeter, Fs, Res and Qms from the readings, Le from the

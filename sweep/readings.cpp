@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vufelor::sweep {
 namespace {
@@ -43,15 +44,46 @@ void RefinePeak(const CurvePoint& left, const CurvePoint& top, const CurvePoint&
     }
 }
 
+using Point = std::vector<CurvePoint>::const_iterator;
+
+// How far a peak stands above the higher of the two valleys that part it from higher ground.
+double Prominence(const std::vector<CurvePoint>& points, Point peak) {
+    double leftValley = peak->magnitude;
+    for (Point p = peak; p != points.begin() && (p - 1)->magnitude <= peak->magnitude;)
+        leftValley = std::min(leftValley, (--p)->magnitude);
+    double rightValley = peak->magnitude;
+    for (Point p = peak + 1; p != points.end() && p->magnitude <= peak->magnitude; ++p)
+        rightValley = std::min(rightValley, p->magnitude);
+    return peak->magnitude - std::max(leftValley, rightValley);
+}
+
+// The resonance is the most prominent peak inside the curve, not its highest point: a large
+// voice-coil inductance lifts the top of a curve above Rmax, and noise makes small peaks.
+// Without a peak inside, the highest point says where the resonance lies beyond the curve.
+Point Resonance(const std::vector<CurvePoint>& points) {
+    Point best = std::max_element(points.begin(), points.end(), [](const auto& a, const auto& b) {
+        return a.magnitude < b.magnitude;
+    });
+    double bestProminence = -1;
+    for (Point p = points.begin() + (points.empty() ? 0 : 1); p + 1 < points.end(); ++p) {
+        if (p->magnitude <= (p - 1)->magnitude || p->magnitude < (p + 1)->magnitude)
+            continue;
+        const double prominence = Prominence(points, p);
+        if (prominence > bestProminence) {
+            bestProminence = prominence;
+            best = p;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 Readings FindReadings(const Curve& curve, double re) {
     if (!(re > 0) || !std::isfinite(re))
         throw CurveError(CurveProblem::ReNotPositive);
     const auto& points = curve.points;
-    const auto top = std::max_element(points.begin(), points.end(), [](const auto& a, const auto& b) {
-        return a.magnitude < b.magnitude;
-    });
+    const auto top = Resonance(points);
     if (top == points.end() || !(top->magnitude > re))
         throw CurveError(CurveProblem::PeakNotAboveRe);
     if (top == points.begin() || top + 1 == points.end())

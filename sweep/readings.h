@@ -8,11 +8,11 @@ namespace vufelor::sweep {
 
 // What the user would read off the curve by hand, with the generator.
 struct Readings {
-    double Fs = 0.0;   // Hz, the impedance peak, refined between the points
-    double Rmax = 0.0; // ohm, |Z| at that peak
-    double R12 = 0.0;  // ohm, √(Re·Rmax)
-    double F1 = 0.0;   // Hz, where |Z| crosses R12 below Fs
-    double F2 = 0.0;   // Hz, and above it
+    double Fs = 0.0;           // Hz, the impedance peak, refined between the points
+    double Rmax = 0.0;         // ohm, |Z| at that peak
+    double R12 = 0.0;          // ohm, √(Re·Rmax)
+    double F1 = 0.0;           // Hz, where |Z| crosses R12 below Fs
+    double F2 = 0.0;           // Hz, and above it
     std::optional<double> Z1k; // ohm, |Z| at 1000 Hz when the curve reaches it
 };
 
