@@ -14,5 +14,6 @@ inline constexpr int ExitUsage = 2;
 // standard error. Numbers are written with a point, whatever the locale.
 int Report(const QStringList& arguments);
 int Fit(const QStringList& arguments);
+int Export(const QStringList& arguments);
 
 } // namespace vufelor::cli

@@ -17,6 +17,7 @@ const char* const Usage =
     "  report   inputs, results, derived parameters, checks and uncertainties\n"
     "           of parameter files\n"
     "  fit      readings and model fit of a measured impedance curve\n"
+    "  export   parameter files as driver files of enclosure-design programs\n"
     "\n"
     "Run 'vufelor-cli COMMAND --help' for a command's options.\n";
 
@@ -26,8 +27,17 @@ const std::map<QString, Command>& Commands() {
     static const std::map<QString, Command> commands = {
         {QStringLiteral("report"), vufelor::cli::Report},
         {QStringLiteral("fit"), vufelor::cli::Fit},
+        {QStringLiteral("export"), vufelor::cli::Export},
     };
     return commands;
+}
+
+// Qt's own notes (a missing runtime folder of the offscreen platform, say) are not the
+// command's output; only what would end the program gets through.
+void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "vufelor-cli: %s\n", qUtf8Printable(message));
+    }
 }
 
 } // namespace
@@ -38,6 +48,7 @@ int main(int argc, char** argv) {
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    qInstallMessageHandler(KeepQtQuiet);
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("vufelor-cli"));
 

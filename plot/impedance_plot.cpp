@@ -1,0 +1,337 @@
+#include "plot/impedance_plot.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vufelor::plot {
+namespace {
+
+constexpr double PhaseLimit = 90.0; // an impedance's phase lies within ±90°
+
+struct Range {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();
+    void take(double v) {
+        if (std::isfinite(v)) {
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    }
+    bool empty() const { return !(low <= high); }
+};
+
+bool Drawable(const ImpedancePoint& p) {
+    return std::isfinite(p.frequency) && p.frequency > 0 && std::isfinite(p.magnitude);
+}
+
+bool AnyPhase(const ImpedancePlot& plot) {
+    for (const auto& curve : plot.curves) {
+        for (const auto& p : curve.points) {
+            if (Drawable(p) && p.phase && std::isfinite(*p.phase)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whole decades around every frequency that is drawn.
+Range FrequencyDecades(const ImpedancePlot& plot) {
+    Range r;
+    for (const auto& curve : plot.curves) {
+        for (const auto& p : curve.points) {
+            if (Drawable(p)) {
+                r.take(std::log10(p.frequency));
+            }
+        }
+    }
+    for (const auto& m : plot.frequencyMarkers) {
+        if (std::isfinite(m.frequency) && m.frequency > 0) {
+            r.take(std::log10(m.frequency));
+        }
+    }
+    if (r.empty()) {
+        return {1.0, 4.0}; // 10 Hz to 10 kHz
+    }
+    Range decades{std::floor(r.low), std::ceil(r.high)};
+    if (decades.high - decades.low < 1) {
+        decades.high = decades.low + 1;
+    }
+    return decades;
+}
+
+// A step of 1, 2 or 5 times a power of ten that divides the top into a few intervals.
+double NiceStep(double top, int intervals) {
+    const double raw = top / intervals;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+        if (factor * power >= raw) {
+            return factor * power;
+        }
+    }
+    return 10 * power;
+}
+
+// Magnitudes from zero to a round value above the highest one drawn.
+double MagnitudeTop(const ImpedancePlot& plot, double& step) {
+    Range r;
+    for (const auto& curve : plot.curves) {
+        for (const auto& p : curve.points) {
+            if (Drawable(p)) {
+                r.take(p.magnitude);
+            }
+        }
+    }
+    for (const auto& m : plot.impedanceMarkers) {
+        r.take(m.magnitude);
+    }
+    const double highest = (r.empty() || r.high <= 0) ? 10.0 : r.high * 1.05;
+    step = NiceStep(highest, 6);
+    return std::ceil(highest / step) * step;
+}
+
+QString Number(double value) {
+    return QString::number(value, 'g', 6);
+}
+
+class Frame {
+public:
+    Frame(const QRectF& plotArea, Range decades, double magnitudeTop)
+        : area_(plotArea), decades_(decades), magnitudeTop_(magnitudeTop) {}
+
+    double x(double frequency) const {
+        const double t = (std::log10(frequency) - decades_.low) / (decades_.high - decades_.low);
+        return area_.left() + t * area_.width();
+    }
+    double yMagnitude(double magnitude) const {
+        return area_.bottom() - magnitude / magnitudeTop_ * area_.height();
+    }
+    double yPhase(double degrees) const {
+        return area_.center().y() - degrees / (2 * PhaseLimit) * area_.height();
+    }
+    bool inside(double frequency) const {
+        const double d = std::log10(frequency);
+        return d >= decades_.low && d <= decades_.high;
+    }
+    const QRectF& area() const { return area_; }
+    const Range& decades() const { return decades_; }
+
+private:
+    QRectF area_;
+    Range decades_;
+    double magnitudeTop_;
+};
+
+void DrawGrid(QPainter& painter, const Frame& frame, double magnitudeStep, double magnitudeTop,
+              bool phase, double line) {
+    const QRectF& a = frame.area();
+    const QFontMetricsF metrics(painter.font());
+    const QPen major(QColor(170, 170, 170), line * 0.6);
+    const QPen minor(QColor(215, 215, 215), line * 0.4);
+
+    for (int decade = int(frame.decades().low); decade <= int(frame.decades().high); ++decade) {
+        for (int m = 1; m <= 9; ++m) {
+            const double f = m * std::pow(10.0, decade);
+            if (!frame.inside(f)) {
+                continue;
+            }
+            const double x = frame.x(f);
+            painter.setPen(m == 1 ? major : minor);
+            painter.drawLine(QPointF(x, a.top()), QPointF(x, a.bottom()));
+            if (m == 1 || m == 2 || m == 5) {
+                painter.setPen(Qt::black);
+                const QString text = Number(f);
+                painter.drawText(QPointF(x - metrics.horizontalAdvance(text) / 2,
+                                         a.bottom() + metrics.ascent() + metrics.descent()),
+                                 text);
+            }
+        }
+    }
+    for (double z = 0; z <= magnitudeTop + magnitudeStep / 2; z += magnitudeStep) {
+        const double y = frame.yMagnitude(z);
+        painter.setPen(z == 0 ? major : minor);
+        painter.drawLine(QPointF(a.left(), y), QPointF(a.right(), y));
+        painter.setPen(Qt::black);
+        const QString text = Number(z);
+        painter.drawText(
+            QPointF(a.left() - metrics.horizontalAdvance(text) - metrics.averageCharWidth(),
+                    y + metrics.ascent() / 2),
+            text);
+    }
+    if (phase) {
+        painter.setPen(Qt::black);
+        for (double deg = -PhaseLimit; deg <= PhaseLimit; deg += 45) {
+            const double y = frame.yPhase(deg);
+            painter.drawText(
+                QPointF(a.right() + metrics.averageCharWidth(), y + metrics.ascent() / 2),
+                Number(deg));
+        }
+    }
+    painter.setPen(QPen(Qt::black, line * 0.8));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(a);
+}
+
+void DrawCurve(QPainter& painter, const Frame& frame, const ImpedanceCurve& curve, double line) {
+    QPainterPath magnitude;
+    QPainterPath phase;
+    bool magnitudeOpen = false;
+    bool phaseOpen = false;
+    for (const auto& p : curve.points) {
+        if (!Drawable(p)) {
+            magnitudeOpen = phaseOpen = false;
+            continue;
+        }
+        const QPointF m(frame.x(p.frequency), frame.yMagnitude(p.magnitude));
+        magnitudeOpen ? magnitude.lineTo(m) : magnitude.moveTo(m);
+        magnitudeOpen = true;
+        if (p.phase && std::isfinite(*p.phase)) {
+            const double deg = std::clamp(*p.phase, -PhaseLimit, PhaseLimit);
+            const QPointF ph(frame.x(p.frequency), frame.yPhase(deg));
+            phaseOpen ? phase.lineTo(ph) : phase.moveTo(ph);
+            phaseOpen = true;
+        } else {
+            phaseOpen = false;
+        }
+    }
+    QPen pen(curve.color, line * 1.5);
+    pen.setStyle(curve.dashed ? Qt::DashLine : Qt::SolidLine);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(pen);
+    painter.drawPath(magnitude);
+    pen.setWidthF(line * 0.8);
+    pen.setStyle(curve.dashed ? Qt::DashDotLine : Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawPath(phase);
+}
+
+void DrawMarkers(QPainter& painter, const Frame& frame, const ImpedancePlot& plot, double line) {
+    const QRectF& a = frame.area();
+    const QFontMetricsF metrics(painter.font());
+    QPen pen(QColor(200, 30, 30), line * 0.8, Qt::DashLine);
+    int row = 0;
+    for (const auto& m : plot.frequencyMarkers) {
+        if (!(std::isfinite(m.frequency) && m.frequency > 0 && frame.inside(m.frequency))) {
+            continue;
+        }
+        const double x = frame.x(m.frequency);
+        painter.setPen(pen);
+        painter.drawLine(QPointF(x, a.top()), QPointF(x, a.bottom()));
+        // Labels step down so that close markers (F1, Fs, F2) do not overprint.
+        const double y = a.top() + metrics.height() * (1 + row++ % 3);
+        painter.setPen(QColor(200, 30, 30));
+        painter.drawText(QPointF(x + metrics.averageCharWidth() / 2, y), m.label);
+    }
+    for (const auto& m : plot.impedanceMarkers) {
+        if (!std::isfinite(m.magnitude)) {
+            continue;
+        }
+        const double y = frame.yMagnitude(m.magnitude);
+        if (y < a.top() || y > a.bottom()) {
+            continue;
+        }
+        painter.setPen(pen);
+        painter.drawLine(QPointF(a.left(), y), QPointF(a.right(), y));
+        painter.setPen(QColor(200, 30, 30));
+        painter.drawText(QPointF(a.left() + metrics.averageCharWidth(), y - metrics.descent()),
+                         m.label);
+    }
+}
+
+void DrawLegend(QPainter& painter, const Frame& frame, const ImpedancePlot& plot, double line) {
+    const QFontMetricsF metrics(painter.font());
+    const double swatch = metrics.averageCharWidth() * 4;
+    double y = frame.area().top() + metrics.height();
+    for (const auto& curve : plot.curves) {
+        if (curve.label.isEmpty()) {
+            continue;
+        }
+        const double textWidth = metrics.horizontalAdvance(curve.label);
+        const double x = frame.area().right() - textWidth - swatch - metrics.averageCharWidth() * 2;
+        QPen pen(curve.color, line * 1.5);
+        pen.setStyle(curve.dashed ? Qt::DashLine : Qt::SolidLine);
+        painter.setPen(pen);
+        painter.drawLine(QPointF(x, y - metrics.ascent() / 3),
+                         QPointF(x + swatch, y - metrics.ascent() / 3));
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(x + swatch + metrics.averageCharWidth() / 2, y), curve.label);
+        y += metrics.height();
+    }
+}
+
+} // namespace
+
+void DrawImpedancePlot(QPainter& painter, const QRectF& area, const ImpedancePlot& plot) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(area);
+
+    // Text and lines scale with the area, so the plot looks the same on a page and on screen.
+    QFont font = painter.font();
+    font.setPixelSize(std::max(1, int(area.height() / 36)));
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const double line = std::max(1.0, area.height() / 400);
+
+    const bool phase = AnyPhase(plot);
+    const double left = metrics.horizontalAdvance(QStringLiteral("00000")) + metrics.height() * 1.5;
+    const double right = phase ? left : metrics.averageCharWidth() * 3;
+    const double top = metrics.height() * (plot.title.isEmpty() ? 1 : 2.5);
+    const double bottom = metrics.height() * 2.8;
+    const QRectF plotArea = area.adjusted(left, top, -right, -bottom);
+    if (plotArea.width() <= 0 || plotArea.height() <= 0) {
+        painter.restore();
+        return;
+    }
+
+    double magnitudeStep = 1;
+    const double magnitudeTop = MagnitudeTop(plot, magnitudeStep);
+    const Frame frame(plotArea, FrequencyDecades(plot), magnitudeTop);
+
+    painter.setPen(Qt::black);
+    if (!plot.title.isEmpty()) {
+        QFont titleFont = font;
+        titleFont.setBold(true);
+        painter.setFont(titleFont);
+        painter.drawText(QRectF(area.left(), area.top(), area.width(), metrics.height() * 2),
+                         Qt::AlignCenter, plot.title);
+        painter.setFont(font);
+    }
+    DrawGrid(painter, frame, magnitudeStep, magnitudeTop, phase, line);
+
+    // Axis names: frequency below, magnitude rotated on the left, phase on the right.
+    painter.drawText(QRectF(plotArea.left(), plotArea.bottom() + metrics.height() * 1.2,
+                            plotArea.width(), metrics.height() * 1.5),
+                     Qt::AlignCenter, plot.frequencyAxis);
+    painter.save();
+    painter.translate(area.left() + metrics.height() * 0.8, plotArea.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRectF(-plotArea.height() / 2, -metrics.height(), plotArea.height(),
+                            metrics.height() * 1.5),
+                     Qt::AlignCenter, plot.magnitudeAxis);
+    painter.restore();
+    if (phase) {
+        painter.save();
+        painter.translate(area.right() - metrics.height() * 0.8, plotArea.center().y());
+        painter.rotate(90);
+        painter.drawText(QRectF(-plotArea.height() / 2, -metrics.height(), plotArea.height(),
+                                metrics.height() * 1.5),
+                         Qt::AlignCenter, plot.phaseAxis);
+        painter.restore();
+    }
+
+    painter.setClipRect(plotArea);
+    for (const auto& curve : plot.curves) {
+        DrawCurve(painter, frame, curve, line);
+    }
+    DrawMarkers(painter, frame, plot, line);
+    DrawLegend(painter, frame, plot, line);
+    painter.restore();
+}
+
+} // namespace vufelor::plot
