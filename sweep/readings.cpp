@@ -60,7 +60,7 @@ double Prominence(const std::vector<CurvePoint>& points, Point peak) {
 // The resonance is the most prominent peak inside the curve, not its highest point: a large
 // voice-coil inductance lifts the top of a curve above Rmax, and noise makes small peaks.
 // Without a peak inside, the highest point says where the resonance lies beyond the curve.
-Point Resonance(const std::vector<CurvePoint>& points) {
+Point MostProminentPeak(const std::vector<CurvePoint>& points) {
     Point best = std::max_element(points.begin(), points.end(), [](const auto& a, const auto& b) {
         return a.magnitude < b.magnitude;
     });
@@ -77,18 +77,30 @@ Point Resonance(const std::vector<CurvePoint>& points) {
     return best;
 }
 
-} // namespace
-
-Readings FindReadings(const Curve& curve, double re) {
+// The resonance's point, with a neighbour on each side. Throws CurveError.
+Point Resonance(const std::vector<CurvePoint>& points, double re) {
     if (!(re > 0) || !std::isfinite(re))
         throw CurveError(CurveProblem::ReNotPositive);
-    const auto& points = curve.points;
-    const auto top = Resonance(points);
+    const Point top = MostProminentPeak(points);
     if (top == points.end() || !(top->magnitude > re))
         throw CurveError(CurveProblem::PeakNotAboveRe);
     if (top == points.begin() || top + 1 == points.end())
         throw CurveError(CurveProblem::PeakAtEnd);
+    return top;
+}
 
+} // namespace
+
+Readings FindResonance(const Curve& curve, double re) {
+    const Point top = Resonance(curve.points, re);
+    Readings readings;
+    RefinePeak(*(top - 1), *top, *(top + 1), readings);
+    return readings;
+}
+
+Readings FindReadings(const Curve& curve, double re) {
+    const auto& points = curve.points;
+    const Point top = Resonance(points, re);
     Readings readings;
     RefinePeak(*(top - 1), *top, *(top + 1), readings);
     readings.R12 = std::sqrt(re * readings.Rmax);

@@ -20,6 +20,10 @@ struct Readings {
 // positive or a reading is not inside the curve.
 Readings FindReadings(const Curve& curve, double re);
 
+// Only the resonance, Fs and Rmax (R12, F1 and F2 left 0): all a curve measured with the added
+// weight is needed for.
+Readings FindResonance(const Curve& curve, double re);
+
 // Qms and Qes from the readings, as the lower "Ok" computes them.
 double ReadingsQms(const Readings& readings, double re);
 double ReadingsQes(const Readings& readings, double re);
