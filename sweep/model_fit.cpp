@@ -34,7 +34,11 @@ DriverModel ModelOf(const Vector& x, const DriverModel& fixed) {
     return m;
 }
 
-// The residuals and their Jacobian, in the shape Eigen's MINPACK port expects.
+// The residuals and their Jacobian, in the shape Eigen's MINPACK port expects. The Jacobian is
+// worked out a row at a time; the standard errors fold the rows straight into JᵀJ.
+//
+// The model is written out here rather than through Impedance(): without complex divisions,
+// and with what depends on the point alone worked out once.
 class Residuals {
 public:
     using Scalar = double;
@@ -44,78 +48,118 @@ public:
     using JacobianType = Matrix;
 
     Residuals(const Curve& curve, const DriverModel& start, int parameters)
-        : curve_(curve), start_(start), parameters_(parameters) {
-        for (const CurvePoint& p : curve.points)
-            measured_.push_back(std::polar(p.magnitude, p.phase * std::numbers::pi / 180));
+        : start_(start), parameters_(parameters), hasPhase_(curve.hasPhase) {
+        for (const CurvePoint& p : curve.points) {
+            const Complex z = std::polar(1.0, p.phase * std::numbers::pi / 180);
+            const double omega = 2 * std::numbers::pi * p.frequency;
+            points_.push_back(
+                {p.frequency, omega, std::log(omega), 1 / p.magnitude, z.real(), z.imag()});
+        }
     }
 
     int inputs() const { return parameters_; }
-    int values() const {
-        return static_cast<int>(curve_.points.size()) * (curve_.hasPhase ? 2 : 1);
-    }
+    int values() const { return static_cast<int>(points_.size()) * (hasPhase_ ? 2 : 1); }
 
     int operator()(const Vector& x, Vector& r) const {
-        const DriverModel m = ModelOf(x, start_);
-        for (std::size_t i = 0; i < measured_.size(); ++i) {
-            const Complex z = Impedance(m, curve_.points[i].frequency);
-            const double scale = curve_.points[i].magnitude;
-            if (curve_.hasPhase) {
-                const Complex d = (z - measured_[i]) / scale;
-                r[2 * i] = d.real();
-                r[2 * i + 1] = d.imag();
+        const Model model(x, start_, parameters_);
+        for (std::size_t i = 0; i < points_.size(); ++i) {
+            const Point& p = points_[i];
+            const Complex z = model.at(p);
+            if (hasPhase_) {
+                // (Z − Zmeasured)/|Zmeasured| = Z/|Zmeasured| − e^(jφ)
+                r[2 * i] = z.real() * p.inverseMagnitude - p.unitReal;
+                r[2 * i + 1] = z.imag() * p.inverseMagnitude - p.unitImag;
             } else {
-                r[i] = (std::abs(z) - scale) / scale;
+                r[i] = std::abs(z) * p.inverseMagnitude - 1;
             }
         }
         ++evaluations_;
         return r.allFinite() ? 0 : -1; // a negative answer stops the solver
     }
 
-    int df(const Vector& x, Matrix& jacobian) const {
-        const DriverModel m = ModelOf(x, start_);
-        Complex dz[6];
-        for (std::size_t i = 0; i < measured_.size(); ++i) {
-            const double f = curve_.points[i].frequency;
-            const double omega = 2 * std::numbers::pi * f;
-            const double detuning = f / m.Fs - m.Fs / f;
-            const Complex denominator(1.0, m.Qms * detuning);
-            const Complex square = denominator * denominator;
-            const Complex coil = CoilReactance(m, f);
-            dz[ParamRe] = 1.0;
-            dz[ParamLe] = parameters_ > ParamExponent
-                              ? std::pow(omega, m.LeExponent) *
-                                    std::polar(1.0, m.LeExponent * std::numbers::pi / 2)
-                              : Complex(0.0, omega);
-            dz[ParamRes] = 1.0 / denominator;
-            dz[ParamQms] = -m.Res * Complex(0.0, detuning) / square;
-            dz[ParamFs] = -m.Res * Complex(0.0, m.Qms * (-f / (m.Fs * m.Fs) - 1.0 / f)) / square;
-            if (parameters_ > ParamExponent)
-                dz[ParamExponent] = coil * Complex(std::log(omega), std::numbers::pi / 2);
-
-            const double scale = curve_.points[i].magnitude;
-            if (curve_.hasPhase) {
-                for (int k = 0; k < parameters_; ++k) {
-                    jacobian(2 * i, k) = dz[k].real() / scale;
-                    jacobian(2 * i + 1, k) = dz[k].imag() / scale;
-                }
-            } else {
-                const Complex z = Impedance(m, f);
-                const double magnitude = std::abs(z);
-                for (int k = 0; k < parameters_; ++k)
-                    jacobian(i, k) = (std::conj(z) * dz[k]).real() / magnitude / scale;
-            }
+    // Row rownb − 2 of the Jacobian (MINPACK counts the rows from 2). With the phase, a point
+    // gives two rows, its real and its imaginary part: the second comes from the first's work.
+    int df(const Vector& x, Vector& row, int rownb) const {
+        const std::size_t index = static_cast<std::size_t>(rownb - 2);
+        const std::size_t point = hasPhase_ ? index / 2 : index;
+        if (point >= points_.size())
+            return -1;
+        if (!hasPhase_ || index % 2 == 0)
+            Derivatives(Model(x, start_, parameters_), points_[point]);
+        const double factor = points_[point].inverseMagnitude;
+        for (int k = 0; k < parameters_; ++k) {
+            if (!hasPhase_)
+                row[k] = (std::conj(lastZ_) * lastDz_[k]).real() * factor / std::abs(lastZ_);
+            else
+                row[k] = (index % 2 == 0 ? lastDz_[k].real() : lastDz_[k].imag()) * factor;
         }
-        return jacobian.allFinite() ? 0 : -1;
+        return row.allFinite() ? 0 : -1;
+    }
+
+    // The whole Jacobian at once, for MINPACK's lmder.
+    int df(const Vector& x, Matrix& jacobian) const {
+        Vector row(parameters_);
+        for (int i = 0; i < values(); ++i) {
+            if (df(x, row, i + 2) != 0)
+                return -1;
+            jacobian.row(i) = row.transpose();
+        }
+        return 0;
     }
 
     int evaluations() const { return evaluations_; }
 
 private:
-    const Curve& curve_;
+    struct Point {
+        double frequency, omega, logOmega, inverseMagnitude, unitReal, unitImag;
+    };
+
+    // The model at x, with what is the same at every point worked out once.
+    struct Model {
+        Model(const Vector& x, const DriverModel& fixed, int parameters)
+            : m(ModelOf(x, fixed)), lossy(parameters > ParamExponent),
+              rotation(std::polar(1.0, m.LeExponent * std::numbers::pi / 2)) {}
+        // (jω)^n = ω^n·e^(jnπ/2)
+        Complex coilPerHenry(const Point& p) const {
+            return lossy ? std::exp(m.LeExponent * p.logOmega) * rotation : Complex(0.0, p.omega);
+        }
+        Complex at(const Point& p) const {
+            const double a = m.Qms * (p.frequency / m.Fs - m.Fs / p.frequency);
+            const double motional = m.Res / (1 + a * a); // Res/(1 + ja) = Res·(1 − ja)/(1 + a²)
+            return Complex(m.Re + motional, -a * motional) + m.Le * coilPerHenry(p);
+        }
+        DriverModel m;
+        bool lossy;
+        Complex rotation;
+    };
+
+    void Derivatives(const Model& model, const Point& p) const {
+        const DriverModel& m = model.m;
+        const double detuning = p.frequency / m.Fs - m.Fs / p.frequency;
+        const double a = m.Qms * detuning;
+        const double squared = 1 + a * a;
+        // d/dt of Res/(1 + j·a(t)) = −j·Res·a'/(1 + ja)² = −Res·a'·(2a + j(1 − a²))/(1 + a²)²
+        const double scale = -m.Res / (squared * squared);
+        const Complex shape(2 * a, 1 - a * a);
+        const Complex perHenry = model.coilPerHenry(p);
+        lastDz_[ParamRe] = 1.0;
+        lastDz_[ParamLe] = perHenry;
+        lastDz_[ParamRes] = Complex(1.0, -a) / squared;
+        lastDz_[ParamQms] = scale * detuning * shape;
+        lastDz_[ParamFs] =
+            scale * m.Qms * (-p.frequency / (m.Fs * m.Fs) - 1.0 / p.frequency) * shape;
+        lastDz_[ParamExponent] = m.Le * perHenry * Complex(p.logOmega, std::numbers::pi / 2);
+        if (!hasPhase_)
+            lastZ_ = model.at(p);
+    }
+
     DriverModel start_;
     int parameters_;
-    std::vector<Complex> measured_;
+    bool hasPhase_;
+    std::vector<Point> points_;
     mutable int evaluations_ = 0;
+    mutable Complex lastDz_[6];
+    mutable Complex lastZ_;
 };
 
 bool Usable(const DriverModel& m) {
@@ -138,13 +182,17 @@ double NeighbourNoise(const Vector& r, int stride) {
 // Covariance = s²·(JᵀJ)⁻¹ with s² the residuals' variance; Qes = Qms·Re/Res by first-order
 // propagation.
 void StandardErrors(const Residuals& residuals, const Vector& x, const Vector& r, ModelFit& fit) {
-    Matrix jacobian(residuals.values(), residuals.inputs());
-    if (residuals.df(x, jacobian) != 0)
-        return;
     const double freedom = static_cast<double>(r.size() - x.size());
     if (freedom <= 0)
         return;
-    const Matrix normal = jacobian.transpose() * jacobian;
+    Matrix normal = Matrix::Zero(x.size(), x.size());
+    Vector row(x.size());
+    for (int i = 0; i < residuals.values(); ++i) {
+        if (residuals.df(x, row, i + 2) != 0)
+            return;
+        normal.selfadjointView<Eigen::Lower>().rankUpdate(row);
+    }
+    normal = normal.selfadjointView<Eigen::Lower>();
     const Eigen::FullPivLU<Matrix> lu(normal);
     if (!lu.isInvertible())
         return;
