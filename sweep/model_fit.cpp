@@ -255,8 +255,10 @@ ModelFit FitFrom(const Curve& curve, const DriverModel& start, bool lossy) {
     Vector r(residuals.values());
     if (!Usable(fit.model) || residuals(x, r) != 0)
         throw CurveError(CurveProblem::FitFailed);
-    fit.relativeRms = std::sqrt(r.squaredNorm() / static_cast<double>(r.size()));
+    fit.relativeRms = r.stableNorm() / std::sqrt(static_cast<double>(r.size()));
     fit.noise = NeighbourNoise(r, curve.hasPhase ? 2 : 1);
+    if (!std::isfinite(fit.relativeRms) || !std::isfinite(fit.noise))
+        throw CurveError(CurveProblem::FitFailed); // a model that misses by ~1e154 and more
     StandardErrors(residuals, x, r, fit);
     return fit;
 }

@@ -104,6 +104,13 @@ Readings FindReadings(const Curve& curve, double re) {
     Readings readings;
     RefinePeak(*(top - 1), *top, *(top + 1), readings);
     readings.R12 = std::sqrt(re * readings.Rmax);
+    if (!(top->magnitude > readings.R12)) {
+        // A peak barely above Re, sampled so sparsely that its refined top lifts R12 over the
+        // highest point: the point itself is the better guess, and R12 stays below it.
+        readings.Fs = top->frequency;
+        readings.Rmax = top->magnitude;
+        readings.R12 = std::sqrt(re * readings.Rmax);
+    }
 
     // The crossings nearest to the peak on each side.
     auto below = top;
@@ -125,6 +132,13 @@ Readings FindReadings(const Curve& curve, double re) {
         readings.Z1k = after1k->magnitude;
     else if (after1k != points.end() && after1k != points.begin())
         readings.Z1k = MagnitudeAt(*(after1k - 1), *after1k, 1000.0);
+    // Extreme curves (frequencies near the top of the double range) can overflow on the way.
+    const double values[] = {readings.Fs,    readings.Rmax,          readings.R12,
+                             readings.F1,    readings.F2,            readings.Z1k.value_or(0.0),
+                             ReadingsQms(readings, re), ReadingsQes(readings, re)};
+    for (const double value : values)
+        if (!std::isfinite(value))
+            throw CurveError(CurveProblem::NotFinite);
     return readings;
 }
 
