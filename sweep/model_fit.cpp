@@ -233,7 +233,7 @@ DriverModel FitStart(const Curve& curve, const Readings& readings, double re) {
 ModelFit FitFrom(const Curve& curve, const DriverModel& start, bool lossy) {
     const int parameters = lossy ? 6 : 5;
     Vector x(parameters);
-    x << start.Re, start.Le, start.Res, start.Qms, start.Fs;
+    x.head<5>() << start.Re, start.Le, start.Res, start.Qms, start.Fs;
     if (lossy)
         x[ParamExponent] = start.LeExponent;
     DriverModel fixed = start;
