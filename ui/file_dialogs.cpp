@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace vufelor {
 namespace {
@@ -13,10 +16,28 @@ std::optional<std::string> Chosen(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
+// In the order of OpenKind. Whether a curve was measured with the weight is the user's to say,
+// and a file type of its own says it where the file is chosen: no question after the dialog,
+// and the weighted curve cannot be mistaken for the free one by a file name.
+const QStringList& OpenFilters() {
+    static const QStringList filters = {
+        QStringLiteral("Файл параметров (*)"),
+        QStringLiteral("Импедансная кривая (*.zma *.txt)"),
+        QStringLiteral("Импедансная кривая с грузом (*.zma *.txt)"),
+    };
+    return filters;
+}
+
 } // namespace
 
-std::optional<std::string> AskFileToOpen(QWidget* parent) {
-    return Chosen(QFileDialog::getOpenFileName(parent));
+std::optional<FileToOpen> AskFileToOpen(QWidget* parent) {
+    QString filter = OpenFilters().front();
+    const std::optional<std::string> path = Chosen(QFileDialog::getOpenFileName(
+        parent, QString(), QString(), OpenFilters().join(QStringLiteral(";;")), &filter));
+    if (!path)
+        return std::nullopt;
+    const auto kind = static_cast<OpenKind>(std::max<qsizetype>(0, OpenFilters().indexOf(filter)));
+    return FileToOpen{*path, kind};
 }
 
 std::optional<SaveTarget> AskSaveTarget(QWidget* parent) {

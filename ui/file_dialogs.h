@@ -7,9 +7,21 @@ class QWidget;
 
 namespace vufelor {
 
-// The platform's open dialog: no file-type filter. It gives the chosen path in the system's
-// bytes, or nothing when the user cancels.
-std::optional<std::string> AskFileToOpen(QWidget* parent);
+// What "Открыть" is asked to read: the file type chosen in its dialog.
+enum class OpenKind {
+    ParameterFile, // the default, any file name
+    FreeAirCurve,  // an impedance curve measured in free air
+    LoadedCurve,   // the same with the added weight on the diaphragm
+};
+
+struct FileToOpen {
+    std::string path; // the system's bytes
+    OpenKind kind = OpenKind::ParameterFile;
+};
+
+// The platform's open dialog: the parameter file (no extension, every file shown) first and
+// chosen, then the two kinds of impedance curve. Nothing when the user cancels.
+std::optional<FileToOpen> AskFileToOpen(QWidget* parent);
 
 // What "Сохранить" writes: the parameter file (the first file type, chosen unless the user picks
 // another) or the PDF report.

@@ -1,7 +1,9 @@
 #include "ui/form1.h"
 
+#include "calc/field_numbers.h"
 #include "calc/steps.h"
 #include "files/parameter_file_commands.h"
+#include "ui/curve_open.h"
 #include "ui/decimal_separator.h"
 #include "ui/error_box.h"
 #include "ui/file_dialogs.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -136,8 +139,16 @@ void TForm1::Button5Click() {
     close();
 }
 
+// The file type chosen in the dialog says what the file is.
 void TForm1::Button6Click() {
-    vufelor::OpenParameterFile(record_, *this, [this] { return vufelor::AskFileToOpen(this); });
+    const std::optional<vufelor::FileToOpen> chosen = vufelor::AskFileToOpen(this);
+    if (!chosen)
+        return;
+    if (chosen->kind == vufelor::OpenKind::ParameterFile) {
+        vufelor::OpenParameterFile(record_, *this, [&] { return std::optional(chosen->path); });
+        return;
+    }
+    vufelor::OpenCurve(*this, chosen->path, chosen->kind == vufelor::OpenKind::LoadedCurve);
 }
 
 // The file type chosen in the dialog decides what is written: the parameter file, as always, or

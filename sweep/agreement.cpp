@@ -1,0 +1,88 @@
+#include "sweep/agreement.h"
+
+#include "sweep/curve_error.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace vufelor::sweep {
+namespace {
+
+constexpr int NoisyCopies = 40;
+// For the fit's own imprecision, which the shift measured on the fitted model cannot show.
+constexpr double SmallestAllowance = 1e-3; // relative
+
+using Triple = std::array<double, 3>; // Fs, Qms, Qes
+
+Triple FromReadings(const Readings& r, double re) {
+    return {r.Fs, ReadingsQms(r, re), ReadingsQes(r, re)};
+}
+
+// The model at the curve's frequencies, each point's magnitude and phase scattered by a
+// relative noise of the given size.
+Curve Sampled(const Curve& curve, const DriverModel& model, double noise, std::mt19937& random) {
+    std::normal_distribution<double> scatter(0.0, noise);
+    Curve sampled;
+    sampled.hasPhase = curve.hasPhase;
+    for (const CurvePoint& p : curve.points) {
+        const std::complex<double> z = Impedance(model, p.frequency);
+        const double magnitude = std::abs(z) * (1 + (noise > 0 ? scatter(random) : 0.0));
+        const double phase = std::arg(z) + (noise > 0 ? scatter(random) : 0.0);
+        sampled.points.push_back({p.frequency, magnitude, phase * 180 / std::numbers::pi});
+    }
+    return sampled;
+}
+
+} // namespace
+
+bool Comparison::agrees() const {
+    return std::abs(fromReadings - fromFit) <= allowed;
+}
+
+std::vector<Comparison> CompareReadingsAndFit(const Curve& curve, const Readings& readings,
+                                              const ModelFit& fit, double re) {
+    const Triple measured = FromReadings(readings, re);
+    const Triple fitted = {fit.model.Fs, fit.model.Qms, ElectricalQ(fit.model)};
+
+    std::mt19937 random(20261216);
+    Triple shift{};
+    try {
+        const Triple clean =
+            FromReadings(FindReadings(Sampled(curve, fit.model, 0, random), re), re);
+        for (int k = 0; k < 3; ++k)
+            shift[k] = std::abs(clean[k] - fitted[k]);
+    } catch (const CurveError&) {
+        shift = {INFINITY, INFINITY, INFINITY}; // the model's own readings are out of reach
+    }
+    Triple sum{}, squares{};
+    int copies = 0;
+    for (int i = 0; i < NoisyCopies && fit.noise > 0; ++i) {
+        try {
+            const Triple noisy =
+                FromReadings(FindReadings(Sampled(curve, fit.model, fit.noise, random), re), re);
+            for (int k = 0; k < 3; ++k) {
+                sum[k] += noisy[k];
+                squares[k] += noisy[k] * noisy[k];
+            }
+            ++copies;
+        } catch (const CurveError&) {
+        }
+    }
+
+    const char* names[] = {"Fs", "Qms", "Qes"};
+    std::vector<Comparison> comparisons;
+    for (int k = 0; k < 3; ++k) {
+        double spread = 0.0;
+        if (copies > 1) {
+            const double mean = sum[k] / copies;
+            spread = std::sqrt(std::max(0.0, squares[k] / copies - mean * mean));
+        }
+        const double allowed = shift[k] + 3 * spread + SmallestAllowance * std::abs(fitted[k]);
+        comparisons.push_back({names[k], measured[k], fitted[k], allowed});
+    }
+    return comparisons;
+}
+
+} // namespace vufelor::sweep

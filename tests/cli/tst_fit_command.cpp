@@ -1,0 +1,149 @@
+// vufelor-cli fit: its output, the parameter file it writes (which "Открыть" reads), its
+// pictures and its refusals.
+#include "files/parameter_file.h"
+#include "sweep/driver_model.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace {
+
+std::string Number(double value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// A driver of Re 6.1 ohm, Qms 2.59, Qes 0.44, L 0.48 mH as a .zma, 10 Hz to 20 kHz.
+QByteArray Zma(double fs, double qms) {
+    const auto model = vufelor::sweep::ModelFromParameters(6.1, fs, qms, 0.44 * qms / 2.59, 0.48);
+    std::string text = "* simulated\n";
+    for (int i = 0; i <= 330; ++i) {
+        const double f = 10 * std::pow(10.0, i / 100.0);
+        const auto z = vufelor::sweep::Impedance(model, f);
+        text += Number(f) + " " + Number(std::abs(z)) + " " +
+                Number(std::arg(z) * 180 / std::numbers::pi) + "\n";
+    }
+    return QByteArray::fromStdString(text);
+}
+
+struct Run {
+    int status = -1;
+    QByteArray out, err;
+};
+
+Run RunFit(const QStringList& arguments) {
+    QProcess cli;
+    cli.start(VUFELOR_CLI, QStringList{"fit"} + arguments);
+    Run run;
+    if (!cli.waitForFinished(120000))
+        return run;
+    run.status = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+    run.out = cli.readAllStandardOutput();
+    run.err = cli.readAllStandardError();
+    return run;
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestFitCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void writesTheParameterFileAndThePictures();
+    void refuses_data();
+    void refuses();
+
+private:
+    QString write(const char* name, const QByteArray& bytes) {
+        QFile file(dir_.filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return file.fileName();
+    }
+
+    QTemporaryDir dir_;
+    QString free_, loaded_;
+};
+
+void TestFitCommand::initTestCase() {
+    free_ = write("free.zma", Zma(37.0, 2.59));
+    // Twice the moving mass with the 20 g weight: Fs/√2.
+    loaded_ = write("loaded.zma", Zma(37.0 / std::sqrt(2.0), 2.59 * std::sqrt(2.0)));
+}
+
+void TestFitCommand::writesTheParameterFileAndThePictures() {
+    const QString file = dir_.filePath("driver.txt");
+    const QString png = dir_.filePath("fit.png");
+    const Run run = RunFit({free_, "--re", "6.1", "--loaded", loaded_, "--mass", "20", "--diameter",
+                            "0.13", "--plot", png, "-o", file});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QVERIFY(run.out.contains("Fs    37 Hz")); // the fit, exact on a curve of the model
+    QVERIFY(run.out.contains("Qms   2.59  +/-"));
+    QVERIFY2(!run.out.contains("DISAGREE"), run.out.constData());
+
+    const auto inputs = vufelor::DecodeParameterFile(Contents(file).toStdString());
+    QCOMPARE(inputs.ModelName, std::string("free"));
+    QCOMPARE(inputs.Re, 6.1);
+    QCOMPARE(inputs.Diameter, 0.13);
+    QCOMPARE(inputs.AddedMass, 20.0);
+    QVERIFY(std::abs(inputs.Fs / 37 - 1) < 0.002);
+    QVERIFY(std::abs(inputs.FsLoaded / (37 / std::sqrt(2.0)) - 1) < 0.002);
+    QVERIFY(inputs.F1 < inputs.Fs && inputs.Fs < inputs.F2);
+    QVERIFY(inputs.Rmax > 40 && inputs.Z1k > 6.1);
+    QVERIFY(Contents(png).startsWith("\x89PNG\r\n"));
+
+    const QString svg = dir_.filePath("fit.svg");
+    QCOMPARE(RunFit({free_, "--re", "6.1", "--plot", svg}).status, 0);
+    QVERIFY(Contents(svg).contains("<svg"));
+}
+
+void TestFitCommand::refuses_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("no Re") << QStringList{"FREE"} << 2 << QByteArray("--re must be");
+    QTest::newRow("Re with a comma")
+        << QStringList{"FREE", "--re", "6,1"} << 2 << QByteArray("--re must be");
+    QTest::newRow("no curve") << QStringList{"--re", "6.1"} << 2
+                              << QByteArray("give exactly one free-air curve");
+    QTest::newRow("loaded without mass") << QStringList{"FREE", "--re", "6.1", "--loaded", "FREE"}
+                                         << 2 << QByteArray("--loaded and --mass go together");
+    QTest::newRow("unknown option") << QStringList{"FREE", "--re", "6.1", "--frobnicate"} << 2
+                                    << QByteArray("Unknown option 'frobnicate'");
+    QTest::newRow("missing file") << QStringList{"MISSING", "--re", "6.1"} << 1
+                                  << QByteArray("File not found");
+    QTest::newRow("bad curve") << QStringList{"BAD", "--re", "6.1"} << 1
+                               << QByteArray("bad.zma: line 2: 'x' is not a number");
+    QTest::newRow("Re above the curve")
+        << QStringList{"FREE", "--re", "100"} << 1 << QByteArray("the curve never rises above Re");
+}
+
+void TestFitCommand::refuses() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, message);
+    const QString bad = write("bad.zma", "10 6 1\nx 6 1\n");
+    arguments.replaceInStrings("FREE", free_);
+    arguments.replaceInStrings("MISSING", dir_.filePath("missing.zma"));
+    arguments.replaceInStrings("BAD", bad);
+    const Run run = RunFit(arguments);
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.contains(message), run.err.constData());
+}
+
+QTEST_GUILESS_MAIN(TestFitCommand)
+#include "tst_fit_command.moc"

@@ -1,0 +1,163 @@
+// "Открыть" with an impedance curve: the file types of its dialog, the fields a curve fills, and
+// the two "Ok" steps on what it filled.
+#include "calc/field_names.h"
+#include "calc/field_numbers.h"
+#include "sweep/driver_model.h"
+#include "ui/form1.h"
+
+#include "dialog_answers.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace field = vufelor::field;
+
+namespace {
+
+const QString FreeAir = QStringLiteral("Импедансная кривая (*.zma *.txt)");
+const QString WithWeight = QStringLiteral("Импедансная кривая с грузом (*.zma *.txt)");
+
+// A driver of Re 6.1 ohm, Fs 37 Hz, Qms 2.59, Qes 0.44, L 0.48 mH; with the 20 g weight its
+// moving mass of 20 g doubles, so Fs falls by √2.
+constexpr double Re = 6.1, Fs = 37.0, Qms = 2.59, Qes = 0.44, Mms = 20.0;
+
+std::string Number(double value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// The model's curve as a measurement program exports it: a title line, tabs, CRLF.
+QByteArray Export(double fs, double qms) {
+    const vufelor::sweep::DriverModel model =
+        vufelor::sweep::ModelFromParameters(Re, fs, qms, Qes * qms / Qms, 0.48);
+    std::string text = "Freq(Hz)\tMag(Ohm)\tPhase(Deg)\r\n";
+    for (int i = 0; i <= 330; ++i) {
+        const double f = 10 * std::pow(10.0, i / 100.0);
+        const std::complex<double> z = vufelor::sweep::Impedance(model, f);
+        text += Number(f) + "\t" + Number(std::abs(z)) + "\t" +
+                Number(std::arg(z) * 180 / std::numbers::pi) + "\r\n";
+    }
+    return QByteArray::fromStdString(text);
+}
+
+QString Write(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return file.fileName();
+}
+
+double Shown(const TForm1& form, std::string_view name) {
+    return static_cast<double>(vufelor::FieldNumber(form, name));
+}
+
+const std::string_view Inputs[] = {field::ModelName, field::Re,      field::Fs, field::Rmax,
+                                   field::Diameter,  field::Z1k,     field::F1, field::F2,
+                                   field::AddedMass, field::FsLoaded};
+
+QStringList InputTexts(const TForm1& form) {
+    QStringList texts;
+    for (std::string_view name : Inputs)
+        texts << QString::fromStdString(form.text(name));
+    return texts;
+}
+
+} // namespace
+
+class TestWindowCurves : public QObject {
+    Q_OBJECT
+
+private slots:
+    void curvesFillTheReadingsAndBothStepsGiveTheDriver();
+    void failuresShowTheErrorBox_data();
+    void failuresShowTheErrorBox();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestWindowCurves::curvesFillTheReadingsAndBothStepsGiveTheDriver() {
+    const QString free = Write(dir_, "free.txt", Export(Fs, Qms));
+    // Twice the moving mass: Fs/√2, and Qms rises by √2 with the same losses.
+    const QString loaded =
+        Write(dir_, "loaded.zma", Export(Fs / std::sqrt(2.0), Qms * std::sqrt(2.0)));
+
+    TForm1 form;
+    form.show();
+    form.setSeparator(U',');
+    form.setText(field::ModelName, "Seas");
+    form.setText(field::Re, "6,1");
+    form.setText(field::Diameter, "0,13");
+    form.setText(field::AddedMass, "20");
+    QCOMPARE(ClickAnswering(form.controls().Button6, {ChooseFileOfType(free, FreeAir)}), 0);
+    QCOMPARE(form.text(field::ModelName), std::string("Seas"));
+    QCOMPARE(form.text(field::FsLoaded), std::string()); // the free-air curve leaves FsLoaded alone
+    QVERIFY(form.text(field::Fs).find(',') != std::string::npos); // the locale's separator
+    QVERIFY(std::abs(Shown(form, field::Fs) / Fs - 1) < 0.002);
+    QVERIFY(std::abs(Shown(form, field::Rmax) / (Re + Re * Qms / Qes) - 1) < 0.002);
+    QVERIFY(Shown(form, field::F1) < Fs && Shown(form, field::F2) > Fs);
+    QVERIFY(Shown(form, field::Z1k) > Re);
+
+    const QStringList afterFree = InputTexts(form);
+    QCOMPARE(ClickAnswering(form.controls().Button6, {ChooseFileOfType(loaded, WithWeight)}), 0);
+    QVERIFY(std::abs(Shown(form, field::FsLoaded) / (Fs / std::sqrt(2.0)) - 1) < 0.002);
+    QStringList expected = afterFree;
+    expected[9] = QString::fromStdString(form.text(field::FsLoaded));
+    QCOMPARE(InputTexts(form), expected); // nothing else changed
+
+    QTest::mouseClick(form.controls().Button1, Qt::LeftButton);
+    QTest::mouseClick(form.controls().Button2, Qt::LeftButton);
+    // The hand method leaves out the coil's inductance: within 1 % here.
+    QVERIFY2(std::abs(Shown(form, field::Qms) / Qms - 1) < 0.01, form.text(field::Qms).c_str());
+    QVERIFY2(std::abs(Shown(form, field::Qes) / Qes - 1) < 0.01, form.text(field::Qes).c_str());
+    QVERIFY2(std::abs(Shown(form, field::Mms) / Mms - 1) < 0.01, form.text(field::Mms).c_str());
+    QVERIFY(Shown(form, field::Vas) > 0); // Vas
+}
+
+void TestWindowCurves::failuresShowTheErrorBox_data() {
+    QTest::addColumn<QByteArray>("curve");
+    QTest::addColumn<QString>("re");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray good = Export(Fs, Qms);
+    const QString needRe = QStringLiteral("Сначала введите Re, сопротивление, измеренное "
+                                          "омметром: по нему находятся резонанс, F1 и F2.");
+    QTest::newRow("no Re") << good << "" << needRe;
+    QTest::newRow("Re not a number") << good << "6.1" << needRe;
+    QTest::newRow("bad line") << QByteArray("* curve\n10 6 1\n20 6,5 2\n") << "6,1"
+                              << QStringLiteral("Строка 3: столбцов 4, а нужны частота, "
+                                                "сопротивление и, если есть, фаза.");
+    QTest::newRow("too few points") << QByteArray("10 6 1\n20 7 2\n") << "6,1"
+                                    << QStringLiteral("В кривой точек: 2, а нужно не меньше 10.");
+    QTest::newRow("Re above the curve")
+        << good << "100" << QStringLiteral("Кривая нигде не поднимается выше Re.");
+}
+
+void TestWindowCurves::failuresShowTheErrorBox() {
+    QFETCH(QByteArray, curve);
+    QFETCH(QString, re);
+    QFETCH(QString, message);
+    const QString path = Write(dir_, "curve.zma", curve);
+
+    TForm1 form;
+    form.show();
+    form.setSeparator(U',');
+    form.setText(field::Re, re.toStdString());
+    form.setText(field::Fs, "40");
+    const QStringList before = InputTexts(form);
+    QString shown;
+    QCOMPARE(ClickAnswering(form.controls().Button6,
+                            {ChooseFileOfType(path, FreeAir), PressInBox(QMessageBox::Ok, &shown)}),
+             0);
+    QCOMPARE(shown, message);
+    QCOMPARE(InputTexts(form), before);
+}
+
+QTEST_MAIN(TestWindowCurves)
+#include "tst_window_curves.moc"
