@@ -40,25 +40,46 @@ bool AnyPhase(const ImpedancePlot& plot) {
     return false;
 }
 
-// Whole decades around every frequency that is drawn.
+// The largest 1, 2 or 5 times a power of ten at or below a frequency, or the smallest at or
+// above it: the axis ends on a round frequency next to the data instead of on a whole decade,
+// which would leave most of a decade empty for a curve that stops at 20 kHz.
+double RoundFrequency(double frequency, bool up) {
+    const double power = std::pow(10.0, std::floor(std::log10(frequency)));
+    const double steps[] = {1, 2, 5, 10};
+    double chosen = up ? 10 * power : power;
+    for (double step : steps) {
+        const double candidate = step * power;
+        if (up && candidate >= frequency * (1 - 1e-9)) {
+            chosen = std::min(chosen, candidate);
+        }
+        if (!up && candidate <= frequency * (1 + 1e-9)) {
+            chosen = std::max(chosen, candidate);
+        }
+    }
+    return chosen;
+}
+
+// The frequency axis in decades (log10 of Hz), from a round frequency below the lowest one
+// drawn to a round one above the highest.
 Range FrequencyDecades(const ImpedancePlot& plot) {
     Range r;
     for (const auto& curve : plot.curves) {
         for (const auto& p : curve.points) {
             if (Drawable(p)) {
-                r.take(std::log10(p.frequency));
+                r.take(p.frequency);
             }
         }
     }
     for (const auto& m : plot.frequencyMarkers) {
         if (std::isfinite(m.frequency) && m.frequency > 0) {
-            r.take(std::log10(m.frequency));
+            r.take(m.frequency);
         }
     }
     if (r.empty()) {
         return {1.0, 4.0}; // 10 Hz to 10 kHz
     }
-    Range decades{std::floor(r.low), std::ceil(r.high)};
+    Range decades{std::log10(RoundFrequency(r.low, false)),
+                  std::log10(RoundFrequency(r.high, true))};
     if (decades.high - decades.low < 1) {
         decades.high = decades.low + 1;
     }
@@ -115,8 +136,9 @@ public:
         return area_.center().y() - degrees / (2 * PhaseLimit) * area_.height();
     }
     bool inside(double frequency) const {
+        // A grid line on an end of the axis may come out a rounding error beyond it.
         const double d = std::log10(frequency);
-        return d >= decades_.low && d <= decades_.high;
+        return d >= decades_.low - 1e-9 && d <= decades_.high + 1e-9;
     }
     const QRectF& area() const { return area_; }
     const Range& decades() const { return decades_; }
@@ -134,7 +156,9 @@ void DrawGrid(QPainter& painter, const Frame& frame, double magnitudeStep, doubl
     const QPen major(QColor(170, 170, 170), line * 0.6);
     const QPen minor(QColor(215, 215, 215), line * 0.4);
 
-    for (int decade = int(frame.decades().low); decade <= int(frame.decades().high); ++decade) {
+    const int firstDecade = int(std::floor(frame.decades().low));
+    const int lastDecade = int(std::floor(frame.decades().high));
+    for (int decade = firstDecade; decade <= lastDecade; ++decade) {
         for (int m = 1; m <= 9; ++m) {
             const double f = m * std::pow(10.0, decade);
             if (!frame.inside(f)) {
@@ -246,6 +270,23 @@ void DrawMarkers(QPainter& painter, const Frame& frame, const ImpedancePlot& plo
 void DrawLegend(QPainter& painter, const Frame& frame, const ImpedancePlot& plot, double line) {
     const QFontMetricsF metrics(painter.font());
     const double swatch = metrics.averageCharWidth() * 4;
+    // A white ground keeps the legend readable where a curve runs under it.
+    double widest = 0;
+    int rows = 0;
+    for (const auto& curve : plot.curves) {
+        if (!curve.label.isEmpty()) {
+            widest = std::max(widest, metrics.horizontalAdvance(curve.label));
+            ++rows;
+        }
+    }
+    if (rows == 0) {
+        return;
+    }
+    const double boxWidth = widest + swatch + metrics.averageCharWidth() * 3;
+    painter.fillRect(QRectF(frame.area().right() - boxWidth - metrics.averageCharWidth(),
+                            frame.area().top() + metrics.descent(), boxWidth,
+                            metrics.height() * rows + metrics.descent()),
+                     QColor(255, 255, 255, 220));
     double y = frame.area().top() + metrics.height();
     for (const auto& curve : plot.curves) {
         if (curve.label.isEmpty()) {
