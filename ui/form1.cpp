@@ -3,6 +3,7 @@
 #include "calc/steps.h"
 #include "files/parameter_file_commands.h"
 #include "ui/decimal_separator.h"
+#include "ui/driver_export.h"
 #include "ui/error_box.h"
 #include "ui/file_dialogs.h"
 #include "ui/fonts.h"
@@ -139,8 +140,17 @@ void TForm1::Button6Click() {
     vufelor::OpenParameterFile(record_, *this, [this] { return vufelor::AskFileToOpen(this); });
 }
 
+// The type chosen in the save dialog decides what is written.
 void TForm1::Button7Click() {
-    vufelor::SaveParameterFile(record_, *this, [this] { return vufelor::AskFileToSave(this); });
+    const auto choice = vufelor::AskFileToSave(this);
+    if (!choice)
+        return;
+    if (choice->type == vufelor::SaveType::ParameterFile) {
+        vufelor::SaveParameterFile(record_, *this,
+                                   [&choice] { return std::optional(choice->path); });
+        return;
+    }
+    vufelor::ExportDriver(record_, *this, choice->path, choice->type);
 }
 
 void TForm1::changeEvent(QEvent* event) {
