@@ -14,6 +14,34 @@
 #include <QProcess>
 #include <QtTest>
 
+// g++ says so with __SANITIZE_ADDRESS__, clang before 16 only through __has_feature, which Qt's
+// headers define as 0 for compilers that lack it.
+#if defined(__SANITIZE_ADDRESS__)
+#define VUFELOR_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VUFELOR_ASAN 1
+#endif
+#endif
+
+#ifdef VUFELOR_ASAN
+// Works around a fault of the sanitizer runtime, not of this program. Printing to PDF loads
+// Qt's JPEG plugin and with it libjpeg, whose 8-byte thread-local variable glibc allocates with
+// malloc on first use. gcc 12's libsanitizer records that block in DTLS_on_tls_get_addr, and
+// when it starts 16 bytes into a page it takes it for one that glibc mapped behind a
+// {size, start} header ("glibc >=2.19 suspected") and reads ASan's own chunk header as that
+// header. The leak check at exit then scans a range that starts near address 0 and dies:
+// "Tracer caught signal 11", "LeakSanitizer has encountered a fatal error". Where the block
+// lands depends only on the heap's history, down to which fonts are installed, so the same
+// binary crashes on one machine every time and never on another. Not intercepting
+// __tls_get_addr costs no leak coverage here: the blocks are the dynamic linker's allocations,
+// which the leak check takes as reachable and scans (use_ld_allocations). ASAN_OPTIONS given
+// at run time still override this.
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+#endif
+
 namespace {
 
 QString Mode() {
