@@ -14,9 +14,6 @@ namespace {
 
 using Q = Quantity;
 
-constexpr std::array<std::string_view, 2> ElectricalResults = {field::Sd, field::L};
-constexpr std::array<std::string_view, 7> MechanicalResults = {
-    field::Qms, field::Qes, field::Qts, field::Cms, field::Vas, field::Mms, field::Mmd};
 // Each step marks all its result fields when it fails, so one of them tells.
 constexpr std::string_view ElectricalShown = field::Sd;
 constexpr std::string_view MechanicalShown = field::Cms;
@@ -67,11 +64,11 @@ Values RunProgramSteps(const Readings& readings, char32_t separator) {
 }
 
 MissingStep StepStillToRun(const FieldAccess& windowFields) {
-    for (std::string_view name : ElectricalResults) {
+    for (std::string_view name : field::ElectricalResults) {
         if (!Shows(windowFields, name))
             return MissingStep::Electrical;
     }
-    for (std::string_view name : MechanicalResults) {
+    for (std::string_view name : field::MechanicalResults) {
         if (!Shows(windowFields, name))
             return MissingStep::Mechanical;
     }

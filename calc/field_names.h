@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 // The window's control names that the commands reach through FieldAccess, each written here and
@@ -37,6 +38,11 @@ inline constexpr std::string_view Cms = "Edit17";
 inline constexpr std::string_view Vas = "Edit18";
 inline constexpr std::string_view Mms = "Edit19";
 inline constexpr std::string_view Mmd = "Edit20";
+
+// Where each step shows its results, and the failure marker when it fails.
+inline constexpr std::array<std::string_view, 2> ElectricalResults = {Sd, L};
+inline constexpr std::array<std::string_view, 7> MechanicalResults = {Qms, Qes, Qts, Cms,
+                                                                      Vas, Mms, Mmd};
 
 // The heading above the inputs, which the report layout rewrites
 inline constexpr std::string_view InputsHeading = "Label1";

@@ -26,6 +26,10 @@ void AppendJsonTail(std::string& out);
 void AppendCsvHeader(std::string& out);
 void AppendCsvRow(std::string& out, const FileReport& report);
 
+// One driver's whole document, as an export to a file of its own writes it.
+std::string JsonDocument(const FileReport& report, const analysis::Resolutions& resolutions);
+std::string CsvDocument(const FileReport& report);
+
 // The version of the JSON document's layout; it changes whenever a key changes meaning or goes.
 inline constexpr int JsonVersion = 1;
 

@@ -10,9 +10,7 @@
 namespace vufelor {
 namespace {
 
-std::optional<std::string> Chosen(const QString& path) {
-    if (path.isEmpty())
-        return std::nullopt;
+std::string SystemPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
@@ -28,32 +26,61 @@ const QStringList& OpenFilters() {
     return filters;
 }
 
+struct SaveFilter {
+    const char* filter; // as the dialog lists it
+    const char* suffix; // added to a name without one
+    SaveType type;
+};
+
+// The parameter file stays first: the dialog starts with it, and it adds nothing to a name.
+const SaveFilter SaveFilters[] = {
+    {"Файл параметров (*)", "", SaveType::ParameterFile},
+    {"Отчёт (*.pdf)", "pdf", SaveType::Report},
+    {"QSpeakers (*.qsp)", "qsp", SaveType::QSpeakers},
+    {"WinISD (*.wdr)", "wdr", SaveType::WinIsd},
+    {"JSON (*.json)", "json", SaveType::Json},
+    {"CSV (*.csv)", "csv", SaveType::Csv},
+};
+
+const SaveFilter& FilterNamed(const QString& filter) {
+    for (const SaveFilter& known : SaveFilters) {
+        if (filter == QString::fromUtf8(known.filter))
+            return known;
+    }
+    return SaveFilters[0];
+}
+
 } // namespace
 
 std::optional<FileToOpen> AskFileToOpen(QWidget* parent) {
     QString filter = OpenFilters().front();
-    const std::optional<std::string> path = Chosen(QFileDialog::getOpenFileName(
-        parent, QString(), QString(), OpenFilters().join(QStringLiteral(";;")), &filter));
-    if (!path)
-        return std::nullopt;
-    const auto kind = static_cast<OpenKind>(std::max<qsizetype>(0, OpenFilters().indexOf(filter)));
-    return FileToOpen{*path, kind};
-}
-
-std::optional<SaveTarget> AskSaveTarget(QWidget* parent) {
-    // The first type shows every file and adds no suffix, as the dialog did with no types.
-    const QString parameters = QStringLiteral("Файл параметров (*)");
-    const QString report = QStringLiteral("Отчёт (*.pdf)");
-    QString chosenType = parameters;
-    QString path = QFileDialog::getSaveFileName(
-        parent, QString(), QString(), parameters + QStringLiteral(";;") + report, &chosenType);
+    const QString path = QFileDialog::getOpenFileName(
+        parent, QString(), QString(), OpenFilters().join(QStringLiteral(";;")), &filter);
     if (path.isEmpty())
         return std::nullopt;
-    if (chosenType != report)
-        return SaveTarget{QFile::encodeName(path).toStdString(), SaveKind::ParameterFile};
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
-    return SaveTarget{QFile::encodeName(path).toStdString(), SaveKind::Report};
+    const auto kind = static_cast<OpenKind>(std::max<qsizetype>(0, OpenFilters().indexOf(filter)));
+    return FileToOpen{SystemPath(path), kind};
+}
+
+std::optional<SaveChoice> AskFileToSave(QWidget* parent) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList filters;
+    for (const SaveFilter& filter : SaveFilters)
+        filters << QString::fromUtf8(filter.filter);
+    dialog.setNameFilters(filters);
+    // The dialog adds the suffix itself, so that it asks about the name that will be written.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
+        dialog.setDefaultSuffix(QString::fromUtf8(FilterNamed(f).suffix));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const SaveFilter& chosen = FilterNamed(dialog.selectedNameFilter());
+    QString path = dialog.selectedFiles().first();
+    // A type chosen without the dialog's list (by a program driving it) set no default suffix.
+    if (*chosen.suffix != '\0' && QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + QString::fromUtf8(chosen.suffix);
+    return SaveChoice{SystemPath(path), chosen.type};
 }
 
 } // namespace vufelor

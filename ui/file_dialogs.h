@@ -23,16 +23,17 @@ struct FileToOpen {
 // chosen, then the two kinds of impedance curve. Nothing when the user cancels.
 std::optional<FileToOpen> AskFileToOpen(QWidget* parent);
 
-// What "Сохранить" writes: the parameter file (the first file type, chosen unless the user picks
-// another) or the PDF report.
-enum class SaveKind { ParameterFile, Report };
-struct SaveTarget {
-    std::string path; // the system's bytes; a report's name without a suffix gets ".pdf"
-    SaveKind kind = SaveKind::ParameterFile;
+// What "Сохранить" writes: the parameter file, first in the dialog and chosen unless the user
+// picks another type, the PDF report, or the driver for another program.
+enum class SaveType { ParameterFile, Report, QSpeakers, WinIsd, Json, Csv };
+
+struct SaveChoice {
+    std::string path; // the system's bytes
+    SaveType type = SaveType::ParameterFile;
 };
 
-// The platform's save dialog with its two file types; it asks before it replaces an existing
-// file. Nothing when the user cancels.
-std::optional<SaveTarget> AskSaveTarget(QWidget* parent);
+// The platform's save dialog. The parameter file type takes any name as typed; the other types
+// add their extension to a name without one. It asks before it replaces an existing file.
+std::optional<SaveChoice> AskFileToSave(QWidget* parent);
 
 } // namespace vufelor

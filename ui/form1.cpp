@@ -5,6 +5,7 @@
 #include "files/parameter_file_commands.h"
 #include "ui/curve_open.h"
 #include "ui/decimal_separator.h"
+#include "ui/driver_export.h"
 #include "ui/error_box.h"
 #include "ui/file_dialogs.h"
 #include "ui/fonts.h"
@@ -151,20 +152,23 @@ void TForm1::Button6Click() {
     vufelor::OpenCurve(*this, chosen->path, chosen->kind == vufelor::OpenKind::LoadedCurve);
 }
 
-// The file type chosen in the dialog decides what is written: the parameter file, as always, or
-// the PDF report.
+// The type chosen in the save dialog decides what is written: the parameter file, as always, the
+// PDF report, or the driver for another program.
 void TForm1::Button7Click() {
-    const auto target = vufelor::AskSaveTarget(this);
-    if (target && target->kind == vufelor::SaveKind::Report) {
-        vufelor::SaveWindowReport(record_, *this, target->path);
+    const auto choice = vufelor::AskFileToSave(this);
+    if (!choice)
         return;
+    switch (choice->type) {
+    case vufelor::SaveType::ParameterFile:
+        vufelor::SaveParameterFile(record_, *this,
+                                   [&choice] { return std::optional(choice->path); });
+        return;
+    case vufelor::SaveType::Report:
+        vufelor::SaveWindowReport(record_, *this, choice->path);
+        return;
+    default:
+        vufelor::ExportDriver(record_, *this, choice->path, choice->type);
     }
-    // A cancelled dialog ends the save inside, as it always has.
-    vufelor::SaveParameterFile(record_, *this, [&target]() -> std::optional<std::string> {
-        if (!target)
-            return std::nullopt;
-        return target->path;
-    });
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -21,12 +21,13 @@ void SaveWindowReport(const SpeakerRecord& record, const FieldAccess& fields,
     case analysis::MissingStep::None:
         break;
     }
-    // The readings the shown results came from, through the steps once more, as the command
-    // line does with a file: the window and the report can never disagree.
-    const analysis::DriverReport driver = analysis::AnalyseDriver(
-        analysis::WindowModelName(fields), analysis::WindowReadings(record, fields),
-        analysis::DefaultResolutions(), fields.separator());
-    pdf::SaveReportPdf(path, {driver}, QDate::currentDate());
+    pdf::SaveReportPdf(path, {WindowDriverReport(record, fields)}, QDate::currentDate());
+}
+
+analysis::DriverReport WindowDriverReport(const SpeakerRecord& record, const FieldAccess& fields) {
+    return analysis::AnalyseDriver(analysis::WindowModelName(fields),
+                                   analysis::WindowReadings(record, fields),
+                                   analysis::DefaultResolutions(), fields.separator());
 }
 
 } // namespace vufelor

@@ -102,7 +102,10 @@ void TestWindowReport::parameterFileStaysTheDefault() {
     TForm1 form;
     form.show();
     const SeenDialog seen = Save(form, QString(), QString());
-    QCOMPARE(seen.types, (QStringList{ParameterType, ReportType}));
+    QCOMPARE(seen.types,
+             (QStringList{ParameterType, ReportType, QStringLiteral("QSpeakers (*.qsp)"),
+                          QStringLiteral("WinISD (*.wdr)"), QStringLiteral("JSON (*.json)"),
+                          QStringLiteral("CSV (*.csv)")}));
     QCOMPARE(seen.selectedType, ParameterType);
 }
 

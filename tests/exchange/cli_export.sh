@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# vufelor-cli export end to end: the known driver gives the golden files byte for byte, and a
+# file that cannot be exported is named while the others are still written.
+#   cli_export.sh VUFELOR_CLI DATA_FOLDER
+set -euo pipefail
+cli=$1 data=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for format in qspeakers:qsp wdr:wdr; do
+    name=${format%%:*} extension=${format##*:}
+    "$cli" export --format "$name" "$data/driver.txt" -o "$work/one.$extension" >/dev/null
+    cmp "$work/one.$extension" "$data/driver.$extension" || fail "$name differs from the golden file"
+done
+
+# Several files into a folder: the one whose mechanical step fails and the missing one are
+# reported by name, the good one is written, and the exit status says that some failed.
+printf 'Bad\r\n6.2\r\n48\r\n6.2\r\n0.13\r\n9.1\r\n38\r\n61\r\n10\r\n36\r\n' >"$work/same_r.txt"
+mkdir "$work/out"
+status=0
+"$cli" export --format wdr "$work/same_r.txt" "$work/missing.txt" "$data/driver.txt" \
+    -o "$work/out" >"$work/stdout" 2>"$work/stderr" || status=$?
+[ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+cmp "$work/out/driver.wdr" "$data/driver.wdr" || fail "the good file was not exported"
+grep -q "same_r.txt: the mechanical step" "$work/stderr" || fail "no message for same_r.txt: $(cat "$work/stderr")"
+grep -q "missing.txt: File not found" "$work/stderr" || fail "no message for missing.txt: $(cat "$work/stderr")"
+[ ! -e "$work/out/same_r.wdr" ] && [ ! -e "$work/out/missing.wdr" ] || fail "a failed file was written"
+
+# A name that WinISD cannot hold refuses the export and leaves an existing file as it was.
+echo old >"$work/ru.wdr"
+status=0
+"$cli" export --format wdr "$data/driver_ru.txt" -o "$work/ru.wdr" 2>"$work/stderr" || status=$?
+[ "$status" -eq 1 ] && grep -q "model name cannot be exported" "$work/stderr" ||
+    fail "Cyrillic name in a WinISD file: status $status, $(cat "$work/stderr")"
+[ "$(cat "$work/ru.wdr")" = old ] || fail "the refused export touched the file"
+
+status=0
+"$cli" export --format pdf "$data/driver.txt" 2>/dev/null || status=$?
+[ "$status" -eq 2 ] || fail "unknown format: exit status $status, expected 2"
+echo "cli export: all checks passed"
