@@ -89,7 +89,7 @@ public:
     // False when a residual is not finite.
     bool Evaluate(const double* x, double* r) const {
         const Model model(x, start_, parameters_);
-        bool finite = true;
+        double poison = 0.0;
         for (std::size_t i = 0; i < points_.size(); ++i) {
             const Point& p = points_[i];
             const Complex z = model.at(p);
@@ -97,14 +97,14 @@ public:
                 // (Z − Zmeasured)/|Zmeasured| = Z/|Zmeasured| − e^(jφ)
                 r[2 * i] = z.real() * p.inverseMagnitude - p.unitReal;
                 r[2 * i + 1] = z.imag() * p.inverseMagnitude - p.unitImag;
-                finite = finite && std::isfinite(r[2 * i]) && std::isfinite(r[2 * i + 1]);
+                poison += Poison(r[2 * i]) + Poison(r[2 * i + 1]);
             } else {
                 r[i] = std::abs(z) * p.inverseMagnitude - 1;
-                finite = finite && std::isfinite(r[i]);
+                poison += Poison(r[i]);
             }
         }
         ++evaluations_;
-        return finite;
+        return poison == 0.0;
     }
 
     // The whole Jacobian, by columns with a stride of `rows`, in one pass over the points. With
@@ -115,7 +115,7 @@ public:
         const DriverModel& m = model.m;
         const double inverseFs = 1 / m.Fs;
         Complex dz[6];
-        bool finite = true;
+        double poison = 0.0;
         for (std::size_t i = 0; i < points_.size(); ++i) {
             const Point& p = points_[i];
             const double detuning = p.frequency * inverseFs - m.Fs * p.inverseFrequency;
@@ -139,7 +139,7 @@ public:
                     const std::size_t column = static_cast<std::size_t>(k) * rows;
                     row[column] = dz[k].real() * p.inverseMagnitude;
                     row[column + 1] = dz[k].imag() * p.inverseMagnitude;
-                    finite = finite && std::isfinite(row[column]) && std::isfinite(row[column + 1]);
+                    poison += Poison(row[column]) + Poison(row[column + 1]);
                 }
             } else {
                 // d|Z| = Re(conj(Z)·dZ)/|Z|
@@ -149,16 +149,21 @@ public:
                 for (int k = 0; k < parameters_; ++k) {
                     double& element = row[static_cast<std::size_t>(k) * rows];
                     element = (std::conj(z) * dz[k]).real() * factor;
-                    finite = finite && std::isfinite(element);
+                    poison += Poison(element);
                 }
             }
         }
-        return finite;
+        return poison == 0.0;
     }
 
     int evaluations() const { return evaluations_; }
 
 private:
+    // 0 for a finite v, NaN for an infinite one or a NaN: a sum of these stays 0 exactly as long
+    // as every value is finite, with no branch per value and no overflow, which a plain sum of
+    // the values could reach.
+    static double Poison(double v) { return v * 0.0; }
+
     // The model at x, with what is the same at every point worked out once.
     struct Model {
         Model(const double* x, const DriverModel& fixed, int parameters)
