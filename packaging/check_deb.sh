@@ -55,8 +55,9 @@ for f in ./usr/bin/vufelor ./usr/bin/vufelor-cli ./usr/share/man/man1/vufelor-cl
     grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
 done
 depends=$(dpkg-deb --field "$deb" Depends)
-# Qt and the C++ runtime come from dpkg-shlibdeps, the fonts from the package's own list.
-for lib in libqt6widgets6 libqt6core6 libstdc++6 fonts-liberation2; do
+# Qt, the C++ runtime and the fit's solver come from dpkg-shlibdeps, the fonts from the
+# package's own list.
+for lib in libqt6widgets6 libqt6core6 libstdc++6 libcminpack1 fonts-liberation2; do
     grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib"
 done
 

@@ -4,7 +4,8 @@
 
 #include <Eigen/Core>
 #include <Eigen/LU>
-#include <unsupported/Eigen/NonLinearOptimization>
+
+#include <cminpack.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,46 +23,73 @@ using Complex = std::complex<double>;
 // Parameter order in the solver's vector.
 enum { ParamRe, ParamLe, ParamRes, ParamQms, ParamFs, ParamExponent };
 
-DriverModel ModelOf(const Vector& x, const DriverModel& fixed) {
+DriverModel ModelOf(const double* x, int parameters, const DriverModel& fixed) {
     DriverModel m = fixed;
     m.Re = x[ParamRe];
     m.Le = x[ParamLe];
     m.Res = x[ParamRes];
     m.Qms = x[ParamQms];
     m.Fs = x[ParamFs];
-    if (x.size() > ParamExponent)
+    if (parameters > ParamExponent)
         m.LeExponent = x[ParamExponent];
     return m;
 }
 
-// The residuals and their Jacobian, in the shape Eigen's MINPACK port expects. The Jacobian is
-// worked out a row at a time; the standard errors fold the rows straight into JᵀJ.
+// What the solver works in: MINPACK's lmder keeps everything in arrays its caller gives it, and
+// these stay with the thread from one fit to the next. Fresh ones for every fit (a 2·N × 6
+// Jacobian is ~190 kB for a 2,000-point curve) would go back to the system when freed and be
+// faulted in again on the next fit, which cost as much as the fit's own arithmetic.
+struct Workspace {
+    std::vector<double> residuals, jacobian, diag, qtf, wa1, wa2, wa3, wa4;
+    std::vector<int> pivots;
+
+    void Resize(int values, int parameters) {
+        const auto m = static_cast<std::size_t>(values), n = static_cast<std::size_t>(parameters);
+        residuals.resize(m);
+        jacobian.resize(m * n);
+        wa4.resize(m);
+        for (std::vector<double>* v : {&diag, &qtf, &wa1, &wa2, &wa3})
+            v->resize(n);
+        pivots.resize(n);
+    }
+};
+
+// The residuals and their Jacobian, in the shape lmder asks for.
 //
 // The model is written out here rather than through Impedance(): without complex divisions,
 // and with what depends on the point alone worked out once.
 class Residuals {
 public:
-    using Scalar = double;
-    enum { InputsAtCompileTime = Eigen::Dynamic, ValuesAtCompileTime = Eigen::Dynamic };
-    using InputType = Vector;
-    using ValueType = Vector;
-    using JacobianType = Matrix;
+    struct Point {
+        double frequency, inverseFrequency, omega, logOmega, inverseMagnitude, unitReal, unitImag;
+    };
 
-    Residuals(const Curve& curve, const DriverModel& start, int parameters)
-        : start_(start), parameters_(parameters), hasPhase_(curve.hasPhase) {
+    Residuals(const Curve& curve, const DriverModel& start, int parameters,
+              std::vector<Point>& points)
+        : start_(start), parameters_(parameters), hasPhase_(curve.hasPhase), points_(points) {
+        const bool lossy = parameters > ParamExponent;
+        points_.clear();
+        points_.reserve(curve.points.size());
         for (const CurvePoint& p : curve.points) {
-            const Complex z = std::polar(1.0, p.phase * std::numbers::pi / 180);
             const double omega = 2 * std::numbers::pi * p.frequency;
-            points_.push_back(
-                {p.frequency, omega, std::log(omega), 1 / p.magnitude, z.real(), z.imag()});
+            Point point{p.frequency, 1 / p.frequency, omega, 0.0, 1 / p.magnitude, 1.0, 0.0};
+            if (lossy)
+                point.logOmega = std::log(omega);
+            if (hasPhase_) {
+                const double phase = p.phase * std::numbers::pi / 180;
+                point.unitReal = std::cos(phase);
+                point.unitImag = std::sin(phase);
+            }
+            points_.push_back(point);
         }
     }
 
-    int inputs() const { return parameters_; }
     int values() const { return static_cast<int>(points_.size()) * (hasPhase_ ? 2 : 1); }
 
-    int operator()(const Vector& x, Vector& r) const {
+    // False when a residual is not finite.
+    bool Evaluate(const double* x, double* r) const {
         const Model model(x, start_, parameters_);
+        double poison = 0.0;
         for (std::size_t i = 0; i < points_.size(); ++i) {
             const Point& p = points_[i];
             const Complex z = model.at(p);
@@ -69,62 +97,85 @@ public:
                 // (Z − Zmeasured)/|Zmeasured| = Z/|Zmeasured| − e^(jφ)
                 r[2 * i] = z.real() * p.inverseMagnitude - p.unitReal;
                 r[2 * i + 1] = z.imag() * p.inverseMagnitude - p.unitImag;
+                poison += Poison(r[2 * i]) + Poison(r[2 * i + 1]);
             } else {
                 r[i] = std::abs(z) * p.inverseMagnitude - 1;
+                poison += Poison(r[i]);
             }
         }
         ++evaluations_;
-        return r.allFinite() ? 0 : -1; // a negative answer stops the solver
+        return poison == 0.0;
     }
 
-    // Row rownb − 2 of the Jacobian (MINPACK counts the rows from 2). With the phase, a point
-    // gives two rows, its real and its imaginary part: the second comes from the first's work.
-    int df(const Vector& x, Vector& row, int rownb) const {
-        const std::size_t index = static_cast<std::size_t>(rownb - 2);
-        const std::size_t point = hasPhase_ ? index / 2 : index;
-        if (point >= points_.size())
-            return -1;
-        if (!hasPhase_ || index % 2 == 0)
-            Derivatives(Model(x, start_, parameters_), points_[point]);
-        const double factor = points_[point].inverseMagnitude;
-        for (int k = 0; k < parameters_; ++k) {
-            if (!hasPhase_)
-                row[k] = (std::conj(lastZ_) * lastDz_[k]).real() * factor / std::abs(lastZ_);
-            else
-                row[k] = (index % 2 == 0 ? lastDz_[k].real() : lastDz_[k].imag()) * factor;
+    // The whole Jacobian, by columns with a stride of `rows`, in one pass over the points. With
+    // the phase, a point gives two rows, its real and its imaginary part; without, the
+    // derivative of |Z|. False when an element is not finite.
+    bool Differentiate(const double* x, double* jacobian, std::size_t rows) const {
+        const Model model(x, start_, parameters_);
+        const DriverModel& m = model.m;
+        const double inverseFs = 1 / m.Fs;
+        Complex dz[6];
+        double poison = 0.0;
+        for (std::size_t i = 0; i < points_.size(); ++i) {
+            const Point& p = points_[i];
+            const double detuning = p.frequency * inverseFs - m.Fs * p.inverseFrequency;
+            const double a = m.Qms * detuning;
+            const double squared = 1 + a * a;
+            // d/dt of Res/(1 + j·a(t)) = −j·Res·a'/(1 + ja)² = −Res·a'·(2a + j(1 − a²))/(1 + a²)²
+            const double scale = -m.Res / (squared * squared);
+            const Complex shape(2 * a, 1 - a * a);
+            const Complex perHenry = model.coilPerHenry(p);
+            dz[ParamRe] = 1.0;
+            dz[ParamLe] = perHenry;
+            dz[ParamRes] = Complex(1.0, -a) / squared;
+            dz[ParamQms] = scale * detuning * shape;
+            dz[ParamFs] =
+                scale * m.Qms * (-p.frequency * inverseFs * inverseFs - p.inverseFrequency) * shape;
+            if (model.lossy)
+                dz[ParamExponent] = m.Le * perHenry * Complex(p.logOmega, std::numbers::pi / 2);
+            if (hasPhase_) {
+                double* row = jacobian + 2 * i;
+                for (int k = 0; k < parameters_; ++k) {
+                    const std::size_t column = static_cast<std::size_t>(k) * rows;
+                    row[column] = dz[k].real() * p.inverseMagnitude;
+                    row[column + 1] = dz[k].imag() * p.inverseMagnitude;
+                    poison += Poison(row[column]) + Poison(row[column + 1]);
+                }
+            } else {
+                // d|Z| = Re(conj(Z)·dZ)/|Z|
+                const Complex z = model.at(p);
+                const double factor = p.inverseMagnitude / std::abs(z);
+                double* row = jacobian + i;
+                for (int k = 0; k < parameters_; ++k) {
+                    double& element = row[static_cast<std::size_t>(k) * rows];
+                    element = (std::conj(z) * dz[k]).real() * factor;
+                    poison += Poison(element);
+                }
+            }
         }
-        return row.allFinite() ? 0 : -1;
-    }
-
-    // The whole Jacobian at once, for MINPACK's lmder.
-    int df(const Vector& x, Matrix& jacobian) const {
-        Vector row(parameters_);
-        for (int i = 0; i < values(); ++i) {
-            if (df(x, row, i + 2) != 0)
-                return -1;
-            jacobian.row(i) = row.transpose();
-        }
-        return 0;
+        return poison == 0.0;
     }
 
     int evaluations() const { return evaluations_; }
 
 private:
-    struct Point {
-        double frequency, omega, logOmega, inverseMagnitude, unitReal, unitImag;
-    };
+    // 0 for a finite v, NaN for an infinite one or a NaN: a sum of these stays 0 exactly as long
+    // as every value is finite, with no branch per value and no overflow, which a plain sum of
+    // the values could reach.
+    static double Poison(double v) { return v * 0.0; }
 
     // The model at x, with what is the same at every point worked out once.
     struct Model {
-        Model(const Vector& x, const DriverModel& fixed, int parameters)
-            : m(ModelOf(x, fixed)), lossy(parameters > ParamExponent),
-              rotation(std::polar(1.0, m.LeExponent * std::numbers::pi / 2)) {}
+        Model(const double* x, const DriverModel& fixed, int parameters)
+            : m(ModelOf(x, parameters, fixed)), lossy(parameters > ParamExponent),
+              rotation(lossy ? std::polar(1.0, m.LeExponent * std::numbers::pi / 2)
+                             : Complex(0.0, 1.0)) {}
         // (jω)^n = ω^n·e^(jnπ/2)
         Complex coilPerHenry(const Point& p) const {
             return lossy ? std::exp(m.LeExponent * p.logOmega) * rotation : Complex(0.0, p.omega);
         }
         Complex at(const Point& p) const {
-            const double a = m.Qms * (p.frequency / m.Fs - m.Fs / p.frequency);
+            const double a = m.Qms * (p.frequency / m.Fs - m.Fs * p.inverseFrequency);
             const double motional = m.Res / (1 + a * a); // Res/(1 + ja) = Res·(1 − ja)/(1 + a²)
             return Complex(m.Re + motional, -a * motional) + m.Le * coilPerHenry(p);
         }
@@ -133,34 +184,25 @@ private:
         Complex rotation;
     };
 
-    void Derivatives(const Model& model, const Point& p) const {
-        const DriverModel& m = model.m;
-        const double detuning = p.frequency / m.Fs - m.Fs / p.frequency;
-        const double a = m.Qms * detuning;
-        const double squared = 1 + a * a;
-        // d/dt of Res/(1 + j·a(t)) = −j·Res·a'/(1 + ja)² = −Res·a'·(2a + j(1 − a²))/(1 + a²)²
-        const double scale = -m.Res / (squared * squared);
-        const Complex shape(2 * a, 1 - a * a);
-        const Complex perHenry = model.coilPerHenry(p);
-        lastDz_[ParamRe] = 1.0;
-        lastDz_[ParamLe] = perHenry;
-        lastDz_[ParamRes] = Complex(1.0, -a) / squared;
-        lastDz_[ParamQms] = scale * detuning * shape;
-        lastDz_[ParamFs] =
-            scale * m.Qms * (-p.frequency / (m.Fs * m.Fs) - 1.0 / p.frequency) * shape;
-        lastDz_[ParamExponent] = m.Le * perHenry * Complex(p.logOmega, std::numbers::pi / 2);
-        if (!hasPhase_)
-            lastZ_ = model.at(p);
-    }
-
     DriverModel start_;
     int parameters_;
     bool hasPhase_;
-    std::vector<Point> points_;
+    std::vector<Point>& points_;
     mutable int evaluations_ = 0;
-    mutable Complex lastDz_[6];
-    mutable Complex lastZ_;
 };
+
+// lmder's callback: flag 1 asks for the residuals, 2 for the Jacobian; a negative answer stops
+// the solver.
+int Callback(void* residuals, int m, int, const double* x, double* r, double* jacobian, int rows,
+             int flag) {
+    const auto& self = *static_cast<const Residuals*>(residuals);
+    if (flag == 1)
+        return self.Evaluate(x, r) ? 0 : -1;
+    if (flag == 2)
+        return m <= rows && self.Differentiate(x, jacobian, static_cast<std::size_t>(rows)) ? 0
+                                                                                            : -1;
+    return 0;
+}
 
 bool Usable(const DriverModel& m) {
     const double values[] = {m.Re, m.Le, m.Res, m.Qms, m.Fs, m.LeExponent};
@@ -180,18 +222,17 @@ double NeighbourNoise(const Vector& r, int stride) {
 }
 
 // Covariance = s²·(JᵀJ)⁻¹ with s² the residuals' variance; Qes = Qms·Re/Res by first-order
-// propagation.
-void StandardErrors(const Residuals& residuals, const Vector& x, const Vector& r, ModelFit& fit) {
+// propagation. The Jacobian goes into the solver's own array, which it no longer needs.
+void StandardErrors(const Residuals& residuals, const Vector& x, const Vector& r,
+                    std::vector<double>& storage, ModelFit& fit) {
     const double freedom = static_cast<double>(r.size() - x.size());
     if (freedom <= 0)
         return;
+    if (!residuals.Differentiate(x.data(), storage.data(), static_cast<std::size_t>(r.size())))
+        return;
+    const Eigen::Map<const Matrix> jacobian(storage.data(), r.size(), x.size());
     Matrix normal = Matrix::Zero(x.size(), x.size());
-    Vector row(x.size());
-    for (int i = 0; i < residuals.values(); ++i) {
-        if (residuals.df(x, row, i + 2) != 0)
-            return;
-        normal.selfadjointView<Eigen::Lower>().rankUpdate(row);
-    }
+    normal.selfadjointView<Eigen::Lower>().rankUpdate(jacobian.adjoint());
     normal = normal.selfadjointView<Eigen::Lower>();
     const Eigen::FullPivLU<Matrix> lu(normal);
     if (!lu.isInvertible())
@@ -239,27 +280,33 @@ ModelFit FitFrom(const Curve& curve, const DriverModel& start, bool lossy) {
     DriverModel fixed = start;
     fixed.LeExponent = 1.0;
 
-    Residuals residuals(curve, fixed, parameters);
-    if (residuals.values() < parameters)
+    thread_local Workspace work;
+    thread_local std::vector<Residuals::Point> points;
+    Residuals residuals(curve, fixed, parameters, points);
+    const int values = residuals.values();
+    if (values < parameters)
         throw CurveError(CurveProblem::FitFailed);
-    Eigen::LevenbergMarquardt<Residuals> solver(residuals);
-    solver.parameters.maxfev = 400;
-    solver.parameters.ftol = 1e-12;
-    solver.parameters.xtol = 1e-12;
-    solver.minimize(x);
+    work.Resize(values, parameters);
+
+    // Scaled by the Jacobian's column norms (mode 1), MINPACK's default step bound (factor 100).
+    int functionCalls = 0, jacobianCalls = 0;
+    lmder(Callback, &residuals, values, parameters, x.data(), work.residuals.data(),
+          work.jacobian.data(), values, 1e-12, 1e-12, 0.0, 400, work.diag.data(), 1, 100.0, 0,
+          &functionCalls, &jacobianCalls, work.pivots.data(), work.qtf.data(), work.wa1.data(),
+          work.wa2.data(), work.wa3.data(), work.wa4.data());
 
     ModelFit fit;
-    fit.model = ModelOf(x, fixed);
+    fit.model = ModelOf(x.data(), parameters, fixed);
     fit.lossy = lossy;
     fit.evaluations = residuals.evaluations();
-    Vector r(residuals.values());
-    if (!Usable(fit.model) || residuals(x, r) != 0)
+    Vector r(values);
+    if (!Usable(fit.model) || !residuals.Evaluate(x.data(), r.data()))
         throw CurveError(CurveProblem::FitFailed);
     fit.relativeRms = r.stableNorm() / std::sqrt(static_cast<double>(r.size()));
     fit.noise = NeighbourNoise(r, curve.hasPhase ? 2 : 1);
     if (!std::isfinite(fit.relativeRms) || !std::isfinite(fit.noise))
         throw CurveError(CurveProblem::FitFailed); // a model that misses by ~1e154 and more
-    StandardErrors(residuals, x, r, fit);
+    StandardErrors(residuals, x, r, work.jacobian, fit);
     return fit;
 }
 

@@ -8,23 +8,30 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <thread>
 
 using namespace vufelor::sweep;
 
 namespace {
 
-Curve Measured(const DriverModel& driver) {
+Curve Measured(const DriverModel& driver, int points = 331, bool phase = true) {
     std::mt19937 random(11);
     std::normal_distribution<double> scatter(0.0, 0.01);
     Curve curve;
-    curve.hasPhase = true;
-    for (int i = 0; i <= 330; ++i) {
+    curve.hasPhase = phase;
+    for (int i = 0; i < points; ++i) {
         const double f = 10 * std::pow(10.0, i / 100.0);
         const std::complex<double> z = Impedance(driver, f);
         curve.points.push_back({f, std::abs(z) * (1 + scatter(random)),
                                 (std::arg(z) + scatter(random)) * 180 / std::numbers::pi});
+        if (!phase)
+            curve.points.back().phase = 0;
     }
     return curve;
+}
+
+ModelFit Fit(const Curve& curve, double re) {
+    return FitModel(curve, FindReadings(curve, re), re);
 }
 
 } // namespace
@@ -35,6 +42,7 @@ class TestModelFit : public QObject {
 private slots:
     void choosesTheCoil_data();
     void choosesTheCoil();
+    void dependsOnNoEarlierFit();
 };
 
 void TestModelFit::choosesTheCoil_data() {
@@ -65,6 +73,43 @@ void TestModelFit::choosesTheCoil() {
     QVERIFY(std::abs(fit.model.Fs - driver.Fs) < 4 * fit.fsError);
     QVERIFY(std::abs(fit.model.Qms - driver.Qms) < 4 * fit.qmsError);
     QVERIFY(std::abs(ElectricalQ(fit.model) - ElectricalQ(driver)) < 4 * fit.qesError);
+}
+
+// The solver's arrays stay with the thread from one fit to the next: a fit after others of
+// other sizes, with and without the phase, plain and lossy, must come out as in a thread that
+// has fitted nothing yet, to the last bit.
+void TestModelFit::dependsOnNoEarlierFit() {
+    DriverModel lossyDriver = ModelFromParameters(6.1, 37.0, 2.59, 0.44, 0);
+    lossyDriver.Le = std::pow(2 * std::numbers::pi * 1000, -0.7);
+    lossyDriver.LeExponent = 0.7;
+    const DriverModel plainDriver = ModelFromParameters(5.2, 52.0, 3.1, 0.5, 0.3);
+    const Curve curve = Measured(plainDriver, 201, true);
+
+    ModelFit fresh;
+    std::thread([&] { fresh = Fit(curve, 5.2); }).join();
+
+    for (const Curve& other : {Measured(lossyDriver, 600, true), Measured(plainDriver, 90, false),
+                               Measured(lossyDriver, 331, false)})
+        (void)Fit(other, 6.1);
+    const ModelFit after = Fit(curve, 5.2);
+
+    const double expected[] = {fresh.model.Re,    fresh.model.Le, fresh.model.Res,
+                               fresh.model.Qms,   fresh.model.Fs, fresh.model.LeExponent,
+                               fresh.relativeRms, fresh.noise,    fresh.fsError,
+                               fresh.qmsError,    fresh.qesError};
+    const double actual[] = {after.model.Re,    after.model.Le, after.model.Res,
+                             after.model.Qms,   after.model.Fs, after.model.LeExponent,
+                             after.relativeRms, after.noise,    after.fsError,
+                             after.qmsError,    after.qesError};
+    for (std::size_t k = 0; k < std::size(expected); ++k)
+        QVERIFY2(actual[k] == expected[k], qPrintable(QString("value %1: %2 after other fits, %3 "
+                                                              "in a fresh thread")
+                                                          .arg(k)
+                                                          .arg(actual[k], 0, 'g', 17)
+                                                          .arg(expected[k], 0, 'g', 17)));
+    QCOMPARE(after.lossy, fresh.lossy);
+    QCOMPARE(after.evaluations, fresh.evaluations);
+    QVERIFY(std::abs(after.model.Fs - plainDriver.Fs) < 4 * after.fsError);
 }
 
 QTEST_GUILESS_MAIN(TestModelFit)
