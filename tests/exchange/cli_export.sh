@@ -14,6 +14,16 @@ for format in qspeakers:qsp wdr:wdr; do
     cmp "$work/one.$extension" "$data/driver.$extension" || fail "$name differs from the golden file"
 done
 
+# JSON and CSV are the report's own document for the one file: the same bytes as the report
+# command prints for it, so the values read back equal the report's.
+for format in json csv; do
+    "$cli" export --format "$format" "$data/driver.txt" -o "$work/one.$format" >/dev/null
+    "$cli" report --"$format" "$data/driver.txt" >"$work/report.$format"
+    cmp "$work/one.$format" "$work/report.$format" || fail "$format export differs from the report"
+done
+python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); assert len(d["drivers"]) == 1' \
+    "$work/one.json" || fail "the JSON export does not hold one driver"
+
 # Several files into a folder: the one whose mechanical step fails and the missing one are
 # reported by name, the good one is written, and the exit status says that some failed.
 printf 'Bad\r\n6.2\r\n48\r\n6.2\r\n0.13\r\n9.1\r\n38\r\n61\r\n10\r\n36\r\n' >"$work/same_r.txt"
