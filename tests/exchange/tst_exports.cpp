@@ -182,6 +182,31 @@ private slots:
         }
     }
 
+    // The sealed box that the project starts with: the flattest closed box (Qtc 0.707) where the
+    // driver's Qts is below that, else a box of its Vas; in litres to a tenth.
+    void qspeakersSealedBox_data() {
+        QTest::addColumn<double>("qts");
+        QTest::addColumn<double>("vas"); // m³
+        QTest::addColumn<QString>("volume");
+        QTest::newRow("Qts 0.4: Vas/((0.7071/0.4)² - 1)") << 0.4 << 0.030 << "14.1";
+        QTest::newRow("Qts 0.3") << 0.3 << 0.050 << "11";
+        QTest::newRow("Qts at 0.707 and above: Vas") << 0.8 << 0.0213 << "21.3";
+        QTest::newRow("a box below a tenth of a litre keeps QSpeakers' default")
+            << 0.3 << 0.0001 << "0.01";
+    }
+    void qspeakersSealedBox() {
+        QFETCH(double, qts);
+        QFETCH(double, vas);
+        QFETCH(QString, volume);
+        ExportedDriver driver = KnownDriver();
+        driver.Qts = qts;
+        driver.Vas = vas;
+        const QString project = QString::fromStdString(QSpeakersProject(driver));
+        const QString first = QStringLiteral("<box type=\"sealed\" volume=\"%1\"/>").arg(volume);
+        QVERIFY2(project.indexOf(QStringLiteral("<box type=\"sealed\"")) == project.indexOf(first),
+                 qPrintable(project));
+    }
+
     // Results that give no real value refuse the export and name the quantity.
     void notComputable_data() {
         QTest::addColumn<double>("mms");
