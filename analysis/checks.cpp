@@ -3,6 +3,7 @@
 #include "analysis/formulas.h"
 #include "analysis/number_text.h"
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
 
@@ -65,25 +66,52 @@ private:
         return check;
     }
 
-    void resistanceOrder() {
-        Check& c = start("resistance-order", Severity::Error, {Q::Re, Q::R12, Q::Rmax});
-        if (!c.ran)
+    // Three readings that must rise in the order given: "a < b < c" holds or fails, with the
+    // three values named in both languages and, where it fails, what to measure again.
+    struct Order {
+        const char* id;
+        std::array<Q, 3> quantities;
+        const char* names[3];
+        const char* unit;
+        const char* unitRu;
+        const char* why;   // after "fails (...):"
+        const char* whyRu; // after "Не выполняется ... (...):"
+    };
+    void rising(const Order& order) {
+        const auto [a, b, c] = order.quantities;
+        Check& check = start(order.id, Severity::Error, {a, b, c});
+        if (!check.ran) {
             return;
-        const double re = (*this)(Q::Re), r12 = (*this)(Q::R12), rmax = (*this)(Q::Rmax);
-        c.passed = re < r12 && r12 < rmax;
-        const std::string values = "Re " + En(re) + ", R12 " + En(r12) + ", Rmax " + En(rmax);
-        const std::string valuesRu = "Re " + Ru(re) + ", R12 " + Ru(r12) + ", Rmax " + Ru(rmax);
-        if (c.passed) {
-            c.english = "Re < R12 < Rmax holds (" + values + " ohm).";
-            c.russian = "Re < R12 < Rmax выполняется (" + valuesRu + " Ом).";
-        } else {
-            c.english = "Re < R12 < Rmax fails (" + values +
-                        " ohm): the impedance at resonance must exceed the coil's resistance. "
-                        "Measure Re again with the ohmmeter, and Rmax at the peak of impedance.";
-            c.russian = "Не выполняется Re < R12 < Rmax (" + valuesRu +
-                        " Ом): сопротивление на резонансе должно быть больше сопротивления "
-                        "катушки. Измерьте Re омметром ещё раз, а Rmax — на пике сопротивления.";
         }
+        const double va = (*this)(a), vb = (*this)(b), vc = (*this)(c);
+        check.passed = va < vb && vb < vc;
+        const std::string relation =
+            std::string(order.names[0]) + " < " + order.names[1] + " < " + order.names[2];
+        const auto listed = [&order, va, vb, vc](std::string (*number)(double, int)) {
+            return std::string(order.names[0]) + " " + number(va, 4) + ", " + order.names[1] + " " +
+                   number(vb, 4) + ", " + order.names[2] + " " + number(vc, 4);
+        };
+        const std::string values = listed(En) + " " + order.unit;
+        const std::string valuesRu = listed(Ru) + " " + order.unitRu;
+        if (check.passed) {
+            check.english = relation + " holds (" + values + ").";
+            check.russian = relation + " выполняется (" + valuesRu + ").";
+        } else {
+            check.english = relation + " fails (" + values + "): " + order.why;
+            check.russian = "Не выполняется " + relation + " (" + valuesRu + "): " + order.whyRu;
+        }
+    }
+
+    void resistanceOrder() {
+        rising({"resistance-order",
+                {Q::Re, Q::R12, Q::Rmax},
+                {"Re", "R12", "Rmax"},
+                "ohm",
+                "Ом",
+                "the impedance at resonance must exceed the coil's resistance. Measure Re again "
+                "with the ohmmeter, and Rmax at the peak of impedance.",
+                "сопротивление на резонансе должно быть больше сопротивления катушки. Измерьте Re "
+                "омметром ещё раз, а Rmax — на пике сопротивления."});
     }
 
     void reBelowZ1k() {
@@ -106,24 +134,16 @@ private:
     }
 
     void frequencyOrder() {
-        Check& c = start("frequency-order", Severity::Error, {Q::F1, Q::Fs, Q::F2});
-        if (!c.ran)
-            return;
-        const double f1 = (*this)(Q::F1), fs = (*this)(Q::Fs), f2 = (*this)(Q::F2);
-        c.passed = f1 < fs && fs < f2;
-        const std::string values = "F1 " + En(f1) + ", Fs " + En(fs) + ", F2 " + En(f2);
-        const std::string valuesRu = "F1 " + Ru(f1) + ", Fs " + Ru(fs) + ", F2 " + Ru(f2);
-        if (c.passed) {
-            c.english = "F1 < Fs < F2 holds (" + values + " Hz).";
-            c.russian = "F1 < Fs < F2 выполняется (" + valuesRu + " Гц).";
-        } else {
-            c.english = "F1 < Fs < F2 fails (" + values +
-                        " Hz): F1 lies below the resonance and F2 above it. Check that F1 and F2 "
-                        "are not swapped, and find Fs again at the peak of impedance.";
-            c.russian = "Не выполняется F1 < Fs < F2 (" + valuesRu +
-                        " Гц): F1 лежит ниже резонанса, F2 — выше. Проверьте, не перепутаны ли "
-                        "F1 и F2, и найдите Fs ещё раз на пике сопротивления.";
-        }
+        rising(
+            {"frequency-order",
+             {Q::F1, Q::Fs, Q::F2},
+             {"F1", "Fs", "F2"},
+             "Hz",
+             "Гц",
+             "F1 lies below the resonance and F2 above it. Check that F1 and F2 are not swapped, "
+             "and find Fs again at the peak of impedance.",
+             "F1 лежит ниже резонанса, F2 — выше. Проверьте, не перепутаны ли F1 и F2, и найдите "
+             "Fs ещё раз на пике сопротивления."});
     }
 
     void geometricMean() {

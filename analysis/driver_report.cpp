@@ -8,28 +8,42 @@
 
 namespace vufelor::analysis {
 
-DriverReport AnalyseDriver(std::string model, const Readings& readings,
-                           const Resolutions& resolutions, char32_t separator) {
+DriverReport AnalyseShown(std::string model, const Readings& readings, Values shown,
+                          const Resolutions& resolutions) {
     DriverReport report;
     report.model = std::move(model);
-    report.values = RunProgramSteps(readings, separator);
-    DeriveParameters(report.values);
+    report.values = shown;
+    DeriveParameters(report.values, ProgramAir);
     report.uncertainties = Uncertainties(readings, resolutions);
     // No uncertainty for a value the window does not show.
     for (std::size_t q = 0; q < QuantityCount; ++q) {
-        if (!std::isfinite(report.values[q]))
+        if (!std::isfinite(report.values[q])) {
             report.uncertainties[q] = NAN;
+        }
     }
     report.checks = CheckReadings(report.values, report.uncertainties, resolutions);
     return report;
 }
 
+DriverReport AnalyseDriver(std::string model, const Readings& readings,
+                           const Resolutions& resolutions, char32_t separator) {
+    return AnalyseShown(std::move(model), readings, RunProgramSteps(readings, separator),
+                        resolutions);
+}
+
+FileRun RunParameterFile(std::string_view bytes, const Resolutions& resolutions) {
+    const SpeakerRecord opened = DecodeParameterFile(bytes);
+    const Readings readings = ReadingsOf(opened);
+    // Files always use a point; the steps read what "Открыть" put into the fields.
+    FileRun run{{}, FieldTable(U'.'), {}};
+    run.record = RunBothSteps(opened, run.fields);
+    run.report = AnalyseShown(opened.ModelName, readings,
+                              ShownValues(readings, run.record, run.fields), resolutions);
+    return run;
+}
+
 DriverReport AnalyseParameterFile(std::string_view bytes, const Resolutions& resolutions) {
-    const SpeakerRecord in = DecodeParameterFile(bytes);
-    const Readings readings = {in.Re, in.Fs, in.Rmax,      in.Diameter, in.Z1k,
-                               in.F1, in.F2, in.AddedMass, in.FsLoaded};
-    // Files always use a point; the window's steps read what "Открыть" put into the fields.
-    return AnalyseDriver(in.ModelName, readings, resolutions, U'.');
+    return RunParameterFile(bytes, resolutions).report;
 }
 
 } // namespace vufelor::analysis

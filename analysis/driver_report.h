@@ -3,6 +3,8 @@
 #include "analysis/checks.h"
 #include "analysis/quantities.h"
 #include "analysis/uncertainty.h"
+#include "calc/field_access.h"
+#include "calc/speaker_record.h"
 
 #include <string>
 #include <string_view>
@@ -23,8 +25,22 @@ struct DriverReport {
 DriverReport AnalyseDriver(std::string model, const Readings& readings,
                            const Resolutions& resolutions, char32_t separator);
 
-// The same for a parameter file's bytes, read as "Открыть" reads them. Throws Failure with the
-// error box's text when the file cannot be read.
+// The same for a driver whose steps have already run: `shown` holds what they show (see
+// ShownValues).
+DriverReport AnalyseShown(std::string model, const Readings& readings, Values shown,
+                          const Resolutions& resolutions);
+
+// A parameter file's bytes read once as "Открыть" reads them, both steps run on a field table
+// with a point, and the report of that one run. Throws Failure with the error box's text when the
+// file cannot be read.
+struct FileRun {
+    SpeakerRecord record; // as the steps left it
+    FieldTable fields;    // what the window would show
+    DriverReport report;
+};
+FileRun RunParameterFile(std::string_view bytes, const Resolutions& resolutions);
+
+// Only the report of such a run.
 DriverReport AnalyseParameterFile(std::string_view bytes, const Resolutions& resolutions);
 
 } // namespace vufelor::analysis

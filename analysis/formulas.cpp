@@ -1,6 +1,8 @@
 #include "analysis/formulas.h"
 
 #include "analysis/air.h"
+#include "calc/checked_arithmetic.h"
+#include "calc/step_formulas.h"
 
 #include <cmath>
 
@@ -9,89 +11,98 @@ namespace {
 
 using Q = Quantity;
 
-// A value as the record would hold it: rounded to a double.
-double Recorded(long double value) {
-    return static_cast<double>(value);
+// A formula's value as the record would hold it, rounded to a double; NaN where the step
+// would fail.
+template <class Formula> double Recorded(Formula formula) {
+    try {
+        return static_cast<double>(formula());
+    } catch (const ArithmeticFailure&) {
+        return NAN;
+    }
 }
 
 } // namespace
 
 Values ProgramFormulas(const Readings& readings) {
     Values v = NoValues();
-    for (std::size_t i = 0; i < ReadingCount; ++i)
+    for (std::size_t i = 0; i < ReadingCount; ++i) {
         v[i] = readings[i];
+    }
+    const double re = At(v, Q::Re);
+    const double fs = At(v, Q::Fs);
+    const double loaded = At(v, Q::FsLoaded);
+    const double mass = At(v, Q::AddedMass);
 
-    // The electrical step: its π is 3.14 and its 2π·1000 is 6280.
-    const long double re = At(v, Q::Re);
-    const long double rmax = At(v, Q::Rmax);
-    const double r0 = Recorded(rmax / re);
-    At(v, Q::R12) = Recorded(std::sqrt(static_cast<long double>(r0)) * re);
-    const long double radius = At(v, Q::Diameter) / 2.0L;
-    const double sd = Recorded(radius * radius * 3.14L);
-    const long double z1k = At(v, Q::Z1k);
-    const double x1k = Recorded(std::sqrt(z1k * z1k - re * re));
+    const double r0 = Recorded([&] { return formula::R0(At(v, Q::Rmax), re); });
+    At(v, Q::R12) = Recorded([&] { return formula::R12(r0, re); });
+    const double sd = Recorded([&] { return formula::Sd(At(v, Q::Diameter)); });
+    const double x1k = Recorded([&] { return formula::X1k(At(v, Q::Z1k), re); });
     At(v, Q::Sd) = sd;
-    At(v, Q::L) = Recorded(1000.0L * x1k / 6280.0L);
+    At(v, Q::L) = Recorded([&] { return formula::L(x1k); });
 
-    // The mechanical step: 6.28 for 2π in Cms, 6.283 in Vas, 575 g of air per m^1.5 of Sd.
-    const long double fs = At(v, Q::Fs);
-    const long double dF = static_cast<long double>(At(v, Q::F2)) - At(v, Q::F1);
-    const double qms = Recorded(std::sqrt(static_cast<long double>(r0)) * fs / dF);
-    const double qes = Recorded(qms / (r0 - 1.0L));
+    const double qms = Recorded([&] { return formula::Qms(r0, fs, At(v, Q::F1), At(v, Q::F2)); });
     At(v, Q::Qms) = qms;
-    At(v, Q::Qes) = qes;
-    At(v, Q::Qts) = Recorded(qms / static_cast<long double>(r0));
-    const long double loaded = At(v, Q::FsLoaded);
-    const long double mass = At(v, Q::AddedMass);
-    const long double k = 1.0L / (6.28L * 6.28L * mass / 1000.0L);
-    At(v, Q::Cms) = Recorded((fs + loaded) * (fs - loaded) / ((fs * loaded) * (fs * loaded)) * k);
-    const long double ratio = fs / loaded;
-    const double mms = Recorded(mass / (ratio * ratio - 1.0L));
+    At(v, Q::Qes) = Recorded([&] { return formula::Qes(qms, r0); });
+    At(v, Q::Qts) = Recorded([&] { return formula::Qts(qms, r0); });
+    At(v, Q::Cms) = Recorded([&] { return formula::Cms(fs, loaded, mass); });
+    const double mms = Recorded([&] { return formula::Mms(fs, loaded, mass); });
     At(v, Q::Mms) = mms;
-    At(v, Q::Mmd) =
-        Recorded(mms - 575.0L * std::exp(1.5L * std::log(static_cast<long double>(sd))));
-    const long double omega = 6.283L * fs;
-    At(v, Q::Vas) = Recorded(static_cast<long double>(sd) * sd * 1.42e8L /
-                             (omega * omega * (static_cast<long double>(mms) * 0.001L)));
+    At(v, Q::Mmd) = Recorded([&] { return formula::Mmd(mms, sd); });
+    At(v, Q::Vas) = Recorded([&] { return formula::Vas(sd, fs, mms); });
 
-    DeriveParameters(v);
+    DeriveParameters(v, ProgramAir);
     for (double& value : v) {
-        if (!std::isfinite(value))
+        if (!std::isfinite(value)) {
             value = NAN;
+        }
     }
     return v;
 }
 
-void DeriveParameters(Values& v) {
-    const long double re = At(v, Q::Re);
-    const long double fs = At(v, Q::Fs);
-    const long double qms = At(v, Q::Qms);
-    const long double qes = At(v, Q::Qes);
-    const long double mms = At(v, Q::Mms) / 1000.0L; // kg
-    const long double vas = At(v, Q::Vas) / 1000.0L; // m³
+SmallParameters DeriveSmall(const SmallInputs& in, const Air& air) {
+    const long double re = in.re;
+    const long double fs = in.fs;
+    const long double mms = in.mms / 1000.0L; // kg
+    const long double vas = in.vas / 1000.0L; // m³
     const long double twoPiFs = 2.0L * Pi * fs;
 
+    SmallParameters p{};
     // Small, "Direct-radiator loudspeaker system analysis", JAES 1972: Bl² = ωs·Mms·Re/Qes,
     // Rms = ωs·Mms/Qms, Res = Re·Qms/Qes (here from the readings: Rmax − Re).
-    At(v, Q::Bl) = static_cast<double>(std::sqrt(twoPiFs * mms * re / qes));
-    At(v, Q::Rms) = static_cast<double>(twoPiFs * mms / qms);
-    At(v, Q::Res) = static_cast<double>(static_cast<long double>(At(v, Q::Rmax)) - re);
-    At(v, Q::Kms) = static_cast<double>(1.0L / static_cast<long double>(At(v, Q::Cms)));
-    // Small: EBP = Fs/Qes; η0 = 4π²·Fs³·Vas/(c³·Qes), here in per cent.
-    At(v, Q::EBP) = static_cast<double>(fs / qes);
-    const long double c = SpeedOfSound;
-    const long double eta0 = 4.0L * Pi * Pi * fs * fs * fs * vas / (c * c * c * qes);
-    At(v, Q::Eta0) = static_cast<double>(100.0L * eta0);
+    p.bl = std::sqrt(twoPiFs * mms * re / in.qes);
+    p.rms = twoPiFs * mms / in.qms;
+    p.res = static_cast<long double>(in.rmax) - re;
+    p.kms = 1.0L / static_cast<long double>(in.cms);
+    // Small: EBP = Fs/Qes; η0 = 4π²·Fs³·Vas/(c³·Qes).
+    p.ebp = fs / in.qes;
+    const long double c = air.speedOfSound;
+    p.eta0 = 4.0L * Pi * Pi * fs * fs * fs * vas / (c * c * c * in.qes);
     // 1 W radiated into half space: p² = ρc·η0·1 W / (2π·(1 m)²).
-    const long double rhoC = AirDensity * c;
-    const long double spl =
-        10.0L * std::log10(rhoC * eta0 / (2.0L * Pi * ReferencePressure * ReferencePressure));
-    At(v, Q::Spl1W) = static_cast<double>(spl);
+    const long double rhoC = air.density * c;
+    p.spl1W =
+        10.0L * std::log10(rhoC * p.eta0 / (2.0L * Pi * ReferencePressure * ReferencePressure));
     // 2.83 V across Re gives 2.83²/Re watts.
-    At(v, Q::Spl2V83) = static_cast<double>(spl + 10.0L * std::log10(2.83L * 2.83L / re));
+    p.spl2V83 = p.spl1W + 10.0L * std::log10(2.83L * 2.83L / re);
+    return p;
+}
+
+void DeriveParameters(Values& v, const Air& air) {
+    const SmallParameters p =
+        DeriveSmall({At(v, Q::Re), At(v, Q::Rmax), At(v, Q::Fs), At(v, Q::Qms), At(v, Q::Qes),
+                     At(v, Q::Cms), At(v, Q::Mms), At(v, Q::Vas)},
+                    air);
+    At(v, Q::Bl) = static_cast<double>(p.bl);
+    At(v, Q::Rms) = static_cast<double>(p.rms);
+    At(v, Q::Res) = static_cast<double>(p.res);
+    At(v, Q::Kms) = static_cast<double>(p.kms);
+    At(v, Q::EBP) = static_cast<double>(p.ebp);
+    At(v, Q::Eta0) = static_cast<double>(100.0L * p.eta0); // per cent
+    At(v, Q::Spl1W) = static_cast<double>(p.spl1W);
+    At(v, Q::Spl2V83) = static_cast<double>(p.spl2V83);
     for (std::size_t i = static_cast<std::size_t>(Q::Bl); i < QuantityCount; ++i) {
-        if (!std::isfinite(v[i]))
+        if (!std::isfinite(v[i])) {
             v[i] = NAN;
+        }
     }
 }
 

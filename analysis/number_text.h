@@ -8,12 +8,9 @@ namespace vufelor::analysis {
 // digits, the given decimal separator, "failed" never (callers mark failed values themselves).
 std::string Rounded(double value, int significant, char separator = '.');
 
-// Every digit needed to read the same double back, with a point: for JSON and CSV.
+// The shortest text that reads back as the same double ("30.1", not "30.099999999999998"), with
+// a point: for JSON and CSV.
 std::string Exact(double value);
-
-} // namespace vufelor::analysis
-
-namespace vufelor::analysis {
 
 // A value and its uncertainty as a reader expects them: the uncertainty to two significant
 // digits and the value to the same decimal place ("42.13" and "0.029"). Falls back to six

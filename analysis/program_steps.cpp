@@ -1,10 +1,11 @@
 // The only place where the report names the window's fields.
 #include "analysis/program_steps.h"
 
+#include "calc/failure.h"
 #include "calc/field_names.h"
-#include "calc/field_numbers.h"
 #include "calc/record_numbers.h"
 #include "calc/steps.h"
+#include "files/parameter_file.h"
 
 #include <cmath>
 #include <utility>
@@ -23,29 +24,48 @@ bool Shows(const FieldAccess& fields, std::string_view name) {
     return !text.empty() && text != FailureMarker;
 }
 
+static_assert(FileInputs.size() == ReadingCount, "the readings are the file's inputs");
+
 } // namespace
 
-void FillReadingFields(FieldAccess& fields, const Readings& readings) {
-    static_assert(FileInputs.size() == ReadingCount, "the readings are the file's inputs");
-    for (std::size_t i = 0; i < ReadingCount; ++i)
-        ShowNumber(fields, FileInputs[i].field, readings[i]);
+Readings ReadingsOf(const SpeakerRecord& record) {
+    Readings readings{};
+    for (std::size_t i = 0; i < ReadingCount; ++i) {
+        readings[i] = record.*FileInputs[i].member;
+    }
+    return readings;
 }
 
-Values RunProgramSteps(const Readings& readings, char32_t separator) {
-    FieldTable fields(separator);
-    FillReadingFields(fields, readings);
+SpeakerRecord InputsOf(std::string model, const Readings& readings) {
     SpeakerRecord record;
+    record.ModelName = std::move(model);
+    for (std::size_t i = 0; i < ReadingCount; ++i) {
+        record.*FileInputs[i].member = readings[i];
+    }
+    return record;
+}
+
+SpeakerRecord RunBothSteps(const SpeakerRecord& inputs, FieldAccess& fields) {
+    ShowInputs(inputs, fields);
+    SpeakerRecord record;
+    record.ModelName = inputs.ModelName;
     ElectricalStep(record, fields);
     MechanicalStep(record, fields);
+    return record;
+}
 
+Values ShownValues(const Readings& readings, const SpeakerRecord& record,
+                   const FieldAccess& fields) {
     // A file can hold an infinite reading; the report marks it failed like a failed result.
     Values v = NoValues();
     for (std::size_t i = 0; i < ReadingCount; ++i) {
-        if (std::isfinite(readings[i]))
+        if (std::isfinite(readings[i])) {
             v[i] = readings[i];
+        }
     }
-    if (!fields.text(field::R12).empty())
+    if (!fields.text(field::R12).empty()) {
         At(v, Q::R12) = record.R12;
+    }
     if (Shows(fields, ElectricalShown)) {
         At(v, Q::Sd) = record.Sd;
         At(v, Q::L) = record.L;
@@ -57,29 +77,60 @@ Values RunProgramSteps(const Readings& readings, char32_t separator) {
                                 {Q::Cms, record.Cms},
                                 {Q::Vas, record.Vas},
                                 {Q::Mms, record.Mms},
-                                {Q::Mmd, record.Mmd}})
+                                {Q::Mmd, record.Mmd}}) {
             At(v, q) = value;
+        }
     }
     return v;
 }
 
+Values RunProgramSteps(const Readings& readings, char32_t separator) {
+    FieldTable fields(separator);
+    const SpeakerRecord record = RunBothSteps(InputsOf({}, readings), fields);
+    return ShownValues(readings, record, fields);
+}
+
 MissingStep StepStillToRun(const FieldAccess& windowFields) {
     for (std::string_view name : field::ElectricalResults) {
-        if (!Shows(windowFields, name))
+        if (!Shows(windowFields, name)) {
             return MissingStep::Electrical;
+        }
     }
     for (std::string_view name : field::MechanicalResults) {
-        if (!Shows(windowFields, name))
+        if (!Shows(windowFields, name)) {
             return MissingStep::Mechanical;
+        }
     }
     return MissingStep::None;
 }
 
-Readings WindowReadings(const SpeakerRecord& record, const FieldAccess& windowFields) {
-    const auto f1 = static_cast<double>(FieldNumber(windowFields, field::F1));
-    const auto f2 = static_cast<double>(FieldNumber(windowFields, field::F2));
-    return {record.Re, record.Fs, record.Rmax,      record.Diameter, record.Z1k,
-            f1,        f2,        record.AddedMass, record.FsLoaded};
+void RequireBothSteps(const FieldAccess& windowFields, const RunStepsFirst& words) {
+    switch (StepStillToRun(windowFields)) {
+    case MissingStep::Electrical:
+        throw Failure(std::string(words.electrical));
+    case MissingStep::Mechanical:
+        throw Failure(std::string(words.mechanical));
+    case MissingStep::None:
+        break;
+    }
+}
+
+StepFrequencies FrequenciesOfStep(const FieldAccess& windowFields) {
+    const auto converted = [&windowFields](std::string_view name) {
+        try {
+            return static_cast<double>(FieldNumber(windowFields, name));
+        } catch (const Failure&) {
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+    };
+    return {converted(field::F1), converted(field::F2)};
+}
+
+Readings WindowReadings(const SpeakerRecord& record, const StepFrequencies& frequencies) {
+    SpeakerRecord taken = record;
+    taken.F1 = frequencies.f1;
+    taken.F2 = frequencies.f2;
+    return ReadingsOf(taken);
 }
 
 std::string WindowModelName(const FieldAccess& windowFields) {

@@ -4,27 +4,53 @@
 #include "calc/field_access.h"
 #include "calc/speaker_record.h"
 
+#include <limits>
 #include <string>
+#include <string_view>
 
 namespace vufelor::analysis {
 
-// The readings in the window's fields, as "Открыть" fills them: each number through the field
-// conversion with the fields' separator.
-void FillReadingFields(FieldAccess& fields, const Readings& readings);
+// The nine readings of a record, in the parameter file's order, and a record holding them.
+Readings ReadingsOf(const SpeakerRecord& record);
+SpeakerRecord InputsOf(std::string model, const Readings& readings);
 
-// Runs the electrical and then the mechanical step on a fresh record over a field table filled
-// as above, as the window does after "Открыть" and its two "Ok": the readings and the results
-// that the window would show, NaN for an infinite reading (a file can hold one) and for each
-// result field that shows the failure marker. The derived parameters are left unknown.
+// The window after "Открыть" and both "Ok" buttons: the model name and the inputs go into the
+// fields as "Открыть" shows them, then the electrical and the mechanical step run on a fresh
+// record. The fields show the results, or "ERROR!" where a step failed.
+SpeakerRecord RunBothSteps(const SpeakerRecord& inputs, FieldAccess& fields);
+
+// What such a run shows: the readings, and the results whose fields show a number; NaN for an
+// infinite reading (a file can hold one) and for each result field that shows the failure
+// marker. The derived parameters are left unknown.
+Values ShownValues(const Readings& readings, const SpeakerRecord& record,
+                   const FieldAccess& fields);
+
+// Both steps on a field table with the given separator, as above: the values they show.
 Values RunProgramSteps(const Readings& readings, char32_t separator);
 
 // Which step the window still has to run before its results are whole.
 enum class MissingStep { None, Electrical, Mechanical };
 MissingStep StepStillToRun(const FieldAccess& windowFields);
 
-// The window's readings: the eight that its steps recorded, F1 and F2 from their fields (which
-// only a save records). Throws Failure when F1 or F2 does not convert.
-Readings WindowReadings(const SpeakerRecord& record, const FieldAccess& windowFields);
+// Throws Failure with the caller's words for the step that still has to run before the results
+// are whole; returns when both have run.
+struct RunStepsFirst {
+    std::string_view electrical;
+    std::string_view mechanical;
+};
+void RequireBothSteps(const FieldAccess& windowFields, const RunStepsFirst& words);
+
+// F1 and F2 as the mechanical step took them from their fields, read right after it ran: the
+// record keeps neither until a save, and the window's reports and exports are all computed from
+// the readings that its results came from. NaN for one that does not convert.
+struct StepFrequencies {
+    double f1 = std::numeric_limits<double>::quiet_NaN();
+    double f2 = std::numeric_limits<double>::quiet_NaN();
+};
+StepFrequencies FrequenciesOfStep(const FieldAccess& windowFields);
+
+// The window's readings: the seven others as its steps recorded them, F1 and F2 as above.
+Readings WindowReadings(const SpeakerRecord& record, const StepFrequencies& frequencies);
 
 // The model name in the window's field.
 std::string WindowModelName(const FieldAccess& windowFields);

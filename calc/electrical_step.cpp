@@ -1,45 +1,35 @@
 #include "calc/checked_arithmetic.h"
 #include "calc/field_names.h"
+#include "calc/step_formulas.h"
 #include "calc/steps.h"
 
 namespace vufelor {
 namespace {
 
-constexpr long double Pi = 3.14L;                   // the value of π this step uses
-constexpr long double TwoPiTimesThousand = 6280.0L; // 2π × 1000 Hz with that π
-
-// Rmax, Diameter and Z1k enter the formulas as converted; Re, R0 and X1k as recorded.
+// Rmax, Diameter and Z1k enter the formulas as converted; Re, R0 and X1k as recorded. Each
+// result is recorded, and shown, before the next field is read.
 void Compute(SpeakerRecord& r, FieldAccess& fields) {
     Record(r.Re, FieldNumber(fields, field::Re));
 
     const long double rmax = FieldNumber(fields, field::Rmax);
     Record(r.Rmax, rmax);
-
-    Record(r.R0, Checked(rmax / r.Re));
-
-    Record(r.R12, Checked(Checked(std::sqrt(static_cast<long double>(r.R0))) * r.Re));
+    Record(r.R0, formula::R0(rmax, r.Re));
+    Record(r.R12, formula::R12(r.R0, r.Re));
     ShowNumber(fields, field::R12, r.R12);
 
     const long double diameter = FieldNumber(fields, field::Diameter);
     Record(r.Diameter, diameter);
-
-    const long double radius = Checked(diameter / 2);
-    Record(r.Sd, Checked(Checked(radius * radius) * Pi));
+    Record(r.Sd, formula::Sd(diameter));
     ShowNumber(fields, field::Sd, r.Sd);
 
     const long double z1k = FieldNumber(fields, field::Z1k);
     Record(r.Z1k, z1k);
-
-    const long double re = r.Re;
-    const long double squares = Checked(Checked(z1k * z1k) - Checked(re * re));
-    Record(r.X1k, Checked(std::sqrt(squares)));
-
-    Record(r.L, Checked(Checked(1000 * static_cast<long double>(r.X1k)) / TwoPiTimesThousand));
+    Record(r.X1k, formula::X1k(z1k, r.Re));
+    Record(r.L, formula::L(r.X1k));
     ShowNumber(fields, field::L, r.L);
 }
 
 } // namespace
-
 void ElectricalStep(SpeakerRecord& record, FieldAccess& fields) {
     try {
         Compute(record, fields);

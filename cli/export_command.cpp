@@ -3,11 +3,9 @@
 #include "analysis/program_steps.h"
 #include "calc/failure.h"
 #include "cli/commands.h"
+#include "exchange/export_formats.h"
 #include "exchange/export_refused.h"
-#include "exchange/exported_driver.h"
-#include "exchange/qspeakers_project.h"
-#include "exchange/recomputed_record.h"
-#include "exchange/winisd_driver.h"
+#include "exchange/transliteration.h"
 #include "files/file_io.h"
 #include "report/report_writers.h"
 
@@ -17,108 +15,117 @@
 #include <QFileInfo>
 
 #include <cstdio>
-#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vufelor::cli {
 namespace {
 
-// One output format: its --format name, the extension of the files it writes, what it cannot
-// keep of a model name, and the writer from a recomputed driver to the file's bytes.
-struct Format {
-    const char* name;
-    const char* extension;
-    const char* nameLimits;
-    // The recomputed driver and the parameter file it came from (the system's bytes).
-    std::function<std::string(const SpeakerRecord&, const std::string&)> write;
-};
-
-// The same document as "vufelor-cli report" writes for the file, with one driver in it.
-report::FileReport ReportOf(const std::string& path) {
-    const analysis::Resolutions resolutions = analysis::DefaultResolutions();
-    return {path, analysis::AnalyseParameterFile(ReadWholeFile(path), resolutions)};
-}
-
-const Format Formats[] = {
-    {"qspeakers", "qsp", "a QSpeakers model cannot hold line breaks, tabs or control characters",
-     [](const SpeakerRecord& record, const std::string&) {
-         return QSpeakersProject(DriverFromRecord(record));
-     }},
-    {"wdr", "wdr",
-     "a WinISD driver file holds only printable ASCII (no non-Latin letters, no line breaks)",
-     [](const SpeakerRecord& record, const std::string&) {
-         return WinIsdDriver(DriverFromRecord(record));
-     }},
-    {"json", "json", "",
-     [](const SpeakerRecord&, const std::string& path) {
-         return report::JsonDocument(ReportOf(path), analysis::DefaultResolutions());
-     }},
-    {"csv", "csv", "",
-     [](const SpeakerRecord&, const std::string& path) {
-         return report::CsvDocument(ReportOf(path));
-     }},
-};
-
-const Format* FindFormat(const QString& name) {
-    for (const Format& format : Formats) {
-        if (name == QLatin1String(format.name))
-            return &format;
-    }
-    return nullptr;
-}
+constexpr analysis::RunStepsFirst StepsFailed = {
+    "the electrical step (Re, Rmax, diameter, Z at 1 kHz) fails on its inputs",
+    "the mechanical step (Fs, F1, F2, added mass, loaded Fs) fails on its inputs"};
 
 QString FormatNames() {
     QStringList names;
-    for (const Format& format : Formats)
-        names << QLatin1String(format.name);
+    for (const ExportFormat& format : ExportFormats) {
+        names << QString::fromUtf8(format.name.data(), qsizetype(format.name.size()));
+    }
     return names.join(QLatin1Char('|'));
+}
+
+void Complain(const QString& input, const std::string& message) {
+    std::fprintf(stderr, "vufelor-cli export: %s: %s\n", qUtf8Printable(input), message.c_str());
 }
 
 // Where a file's export goes: next to it with the format's extension in place of its own, into
 // the folder -o names, or to -o itself when it names a file for the one input.
 QString OutputPath(const QString& input, const QString& output, bool oneInput,
-                   const Format& format) {
+                   const ExportFormat& format) {
     const QFileInfo source(input);
-    const QString name = source.completeBaseName() + QLatin1Char('.') + format.extension;
-    if (output.isEmpty())
+    const QString name =
+        source.completeBaseName() + QLatin1Char('.') +
+        QString::fromUtf8(format.extension.data(), qsizetype(format.extension.size()));
+    if (output.isEmpty()) {
         return source.dir().filePath(name);
-    if (oneInput && !QFileInfo(output).isDir())
+    }
+    if (oneInput && !QFileInfo(output).isDir()) {
         return output;
+    }
     return QDir(output).filePath(name);
 }
 
-std::string Phrase(const ExportRefused& refused, const Format& format) {
-    if (refused.reason() == ExportRefused::Reason::NameNotAllowed)
-        return std::string("the model name cannot be exported: ") + format.nameLimits;
+std::string Phrase(const ExportRefused& refused, const ExportFormat& format) {
+    if (refused.reason() == ExportRefused::Reason::NameNotAllowed) {
+        return "the model name cannot be exported: " + std::string(format.nameLimits);
+    }
     return refused.subject() + " cannot be computed from these results (not a finite number)";
 }
 
-// Exports one file; says what went wrong on standard error and returns false.
-bool ExportOne(const QString& input, const QString& outputPath, const Format& format) {
-    const std::string path = QFile::encodeName(input).toStdString();
+// A file read and computed once, with both steps whole; says what went wrong on standard error
+// and gives nothing when they are not.
+std::optional<analysis::FileRun> Computed(const QString& input) {
     try {
-        FieldTable fields;
-        const SpeakerRecord record = RecomputeFromFile(path, fields);
-        switch (analysis::StepStillToRun(fields)) {
-        case analysis::MissingStep::Electrical:
-            throw Failure("the electrical step (Re, Rmax, diameter, Z at 1 kHz) fails on its "
-                          "inputs");
-        case analysis::MissingStep::Mechanical:
-            throw Failure("the mechanical step (Fs, F1, F2, added mass, loaded Fs) fails on its "
-                          "inputs");
-        case analysis::MissingStep::None:
-            break;
+        analysis::FileRun run = analysis::RunParameterFile(
+            ReadWholeFile(QFile::encodeName(input).toStdString()), analysis::DefaultResolutions());
+        analysis::RequireBothSteps(run.fields, StepsFailed);
+        return run;
+    } catch (const Failure& failure) {
+        Complain(input, failure.what());
+    }
+    return std::nullopt;
+}
+
+// Exports one file; says what went wrong on standard error and returns false.
+bool ExportOne(const QString& input, const QString& outputPath, const ExportFormat& format) {
+    const std::optional<analysis::FileRun> run = Computed(input);
+    if (!run) {
+        return false;
+    }
+    try {
+        const ExportSource source{run->record, run->report, QFile::encodeName(input).toStdString()};
+        WriteWholeFile(QFile::encodeName(outputPath).toStdString(),
+                       format.write(source, format.air));
+        const std::string written = format.writtenName(run->record.ModelName);
+        if (written != run->record.ModelName) {
+            Complain(input, "the model name is written as \"" + written + "\" (" +
+                                std::string(TransliterationStandard) + ")");
         }
-        WriteWholeFile(QFile::encodeName(outputPath).toStdString(), format.write(record, path));
         std::printf("%s\n", qUtf8Printable(outputPath));
         return true;
     } catch (const ExportRefused& refused) {
-        std::fprintf(stderr, "vufelor-cli: %s: %s\n", qUtf8Printable(input),
-                     Phrase(refused, format).c_str());
+        Complain(input, Phrase(refused, format));
     } catch (const Failure& failure) {
-        std::fprintf(stderr, "vufelor-cli: %s: %s\n", qUtf8Printable(input), failure.what());
+        Complain(input, failure.what());
     }
     return false;
+}
+
+// Several files into one CSV file: one table, a line per file that computes, as "report --csv"
+// prints it. Written only when at least one file gives a line.
+bool ExportTable(const QStringList& inputs, const QString& outputPath) {
+    std::vector<report::FileReport> rows;
+    for (const QString& input : inputs) {
+        if (QFileInfo(outputPath).absoluteFilePath() == QFileInfo(input).absoluteFilePath()) {
+            Complain(input, "the export would replace the file itself");
+            continue;
+        }
+        if (std::optional<analysis::FileRun> run = Computed(input)) {
+            rows.push_back({QFile::encodeName(input).toStdString(), std::move(run->report)});
+        }
+    }
+    if (rows.empty()) {
+        return false;
+    }
+    try {
+        WriteWholeFile(QFile::encodeName(outputPath).toStdString(),
+                       report::CsvDocument(rows, report::CsvStyle::Rfc4180));
+    } catch (const Failure& failure) {
+        Complain(outputPath, failure.what());
+        return false;
+    }
+    std::printf("%s\n", qUtf8Printable(outputPath));
+    return rows.size() == static_cast<std::size_t>(inputs.size());
 }
 
 } // namespace
@@ -135,7 +142,8 @@ int Export(const QStringList& arguments) {
                                     QStringLiteral("name"));
     const QCommandLineOption output(
         {QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Output file (one input) or folder (any number of inputs)."),
+        QStringLiteral("Output file (one input; with csv, the one table of all inputs) or folder "
+                       "(any number of inputs)."),
         QStringLiteral("out"));
     parser.addOption(format);
     parser.addOption(output);
@@ -149,7 +157,7 @@ int Export(const QStringList& arguments) {
         std::fputs(qUtf8Printable(parser.helpText()), stdout);
         return ExitSuccess;
     }
-    const Format* chosen = FindFormat(parser.value(format));
+    const ExportFormat* chosen = FindExportFormat(parser.value(format).toStdString());
     const QStringList inputs = parser.positionalArguments();
     if (chosen == nullptr || inputs.isEmpty()) {
         std::fprintf(stderr, "vufelor-cli export: %s\n\n%s",
@@ -160,8 +168,13 @@ int Export(const QStringList& arguments) {
         return ExitUsage;
     }
     const QString out = parser.value(output);
-    if (inputs.size() > 1 && !out.isEmpty() && !QFileInfo(out).isDir()) {
-        std::fprintf(stderr, "vufelor-cli export: with several files, -o must name a folder\n");
+    const bool oneFile = !out.isEmpty() && !QFileInfo(out).isDir();
+    if (inputs.size() > 1 && oneFile) {
+        if (chosen->name == "csv") {
+            return ExportTable(inputs, out) ? ExitSuccess : ExitSomeInputFailed;
+        }
+        std::fprintf(stderr, "vufelor-cli export: with several files, -o must name a folder "
+                             "(or the one CSV table)\n");
         return ExitUsage;
     }
 
@@ -169,8 +182,7 @@ int Export(const QStringList& arguments) {
     for (const QString& input : inputs) {
         const QString target = OutputPath(input, out, inputs.size() == 1, *chosen);
         if (QFileInfo(target).absoluteFilePath() == QFileInfo(input).absoluteFilePath()) {
-            std::fprintf(stderr, "vufelor-cli: %s: the export would replace the file itself\n",
-                         qUtf8Printable(input));
+            Complain(input, "the export would replace the file itself");
             allExported = false;
             continue;
         }

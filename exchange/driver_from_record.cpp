@@ -1,30 +1,25 @@
 #include "exchange/exported_driver.h"
 
+#include "analysis/formulas.h"
 #include "exchange/export_refused.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace vufelor {
 namespace {
 
-constexpr long double Pi = std::numbers::pi_v<long double>;
-constexpr long double ReferencePressure = 20e-6L; // Pa, 0 dB SPL
-
 // A value that the formats can hold: finite as a double.
 double Checked(long double value, const char* quantity) {
     const double rounded = static_cast<double>(value);
-    if (!std::isfinite(rounded))
+    if (!std::isfinite(rounded)) {
         throw ExportRefused(ExportRefused::Reason::NotComputable, quantity);
+    }
     return rounded;
 }
 
 } // namespace
 
-// The derived values follow R. H. Small, "Direct-Radiator Loudspeaker System Analysis", JAES 20
-// (1972): Qes = 2π·Fs·Mms·Re/Bl², Qms = 2π·Fs·Mms/Rms, η0 = 4π²·Fs³·Vas/(c³·Qes). The sensitivity
-// is the sound power η0·P radiated into half space: p² = ρc·η0·P/(2π·r²) at r = 1 m.
-ExportedDriver DriverFromRecord(const SpeakerRecord& record) {
+ExportedDriver DriverFromRecord(const SpeakerRecord& record, const analysis::Air& air) {
     ExportedDriver driver;
     driver.Model = record.ModelName;
     driver.Fs = record.Fs;
@@ -37,21 +32,19 @@ ExportedDriver DriverFromRecord(const SpeakerRecord& record) {
     driver.Le = Checked(record.L / 1000.0L, "Le");
     driver.Mms = Checked(record.Mms / 1000.0L, "Mms");
     driver.Vas = Checked(record.Vas / 1000.0L, "Vas");
+    driver.air = air;
 
-    const long double fs = driver.Fs;
-    const long double mms = driver.Mms;
-    driver.Bl = Checked(std::sqrt(2 * Pi * fs * mms * driver.Re / driver.Qes), "Bl");
-    driver.Rms = Checked(2 * Pi * fs * mms / driver.Qms, "Rms");
-    driver.Dd = Checked(std::sqrt(4 * driver.Sd / Pi), "Dd");
-    driver.Ebp = Checked(fs / driver.Qes, "EBP");
-
-    const long double c = SpeedOfSound;
-    const long double eta0 = 4 * Pi * Pi * fs * fs * fs * driver.Vas / (c * c * c * driver.Qes);
-    driver.Eta0 = Checked(eta0, "η0");
-    const long double intensityRatio =
-        AirDensity * c * eta0 / (2 * Pi * ReferencePressure * ReferencePressure);
-    driver.Spl1W = Checked(10 * std::log10(intensityRatio), "SPL");
-    driver.Spl2V83 = Checked(driver.Spl1W + 10 * std::log10(2.83L * 2.83L / driver.Re), "SPL");
+    const analysis::SmallParameters derived =
+        analysis::DeriveSmall({record.Re, record.Rmax, record.Fs, record.Qms, record.Qes,
+                               record.Cms, record.Mms, record.Vas},
+                              air);
+    driver.Bl = Checked(derived.bl, "Bl");
+    driver.Rms = Checked(derived.rms, "Rms");
+    driver.Dd = Checked(std::sqrt(4 * driver.Sd / analysis::Pi), "Dd");
+    driver.Ebp = Checked(derived.ebp, "EBP");
+    driver.Eta0 = Checked(derived.eta0, "η0");
+    driver.Spl1W = Checked(derived.spl1W, "SPL");
+    driver.Spl2V83 = Checked(derived.spl2V83, "SPL");
     return driver;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/air.h"
 #include "calc/speaker_record.h"
 
 #include <string>
@@ -30,15 +31,12 @@ struct ExportedDriver {
     double Eta0 = 0.0;    // reference efficiency, a fraction
     double Spl1W = 0.0;   // dB SPL at 1 m for 1 W into Re, half space
     double Spl2V83 = 0.0; // dB SPL at 1 m for 2.83 V, half space
+    analysis::Air air;    // what Eta0 and the sensitivities assume
 };
 
-// The air that the efficiency and sensitivity assume, the values WinISD uses (ρc² = 1.4185·10^5
-// Pa, next to the 1.42·10^5 Pa of the mechanical step's Vas).
-inline constexpr double SpeedOfSound = 343.68; // m/s
-inline constexpr double AirDensity = 1.20095;  // kg/m³
-
-// The record's results in SI units with the derived values. Throws ExportRefused (NotComputable)
-// when a value comes out infinite or not a number, a negative square root for instance.
-ExportedDriver DriverFromRecord(const SpeakerRecord& record);
+// The record's results in SI units with the derived values in the given air, computed as the
+// reports compute them. Throws ExportRefused (NotComputable) when a value comes out infinite or
+// not a number, a negative square root for instance.
+ExportedDriver DriverFromRecord(const SpeakerRecord& record, const analysis::Air& air);
 
 } // namespace vufelor

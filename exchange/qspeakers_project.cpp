@@ -27,8 +27,24 @@ void CheckModelName(const std::string& name) {
         throw ExportRefused(ExportRefused::Reason::NameNotAllowed, QSpeakersFormatName);
 }
 
-// QSpeakers' defaults for a new project: it draws them until the user sizes a box.
-void WriteStartingBoxes(QXmlStreamWriter& xml) {
+// The total Q of a closed box that the sealed box starts at: the flattest response (Butterworth).
+constexpr long double StartingQtc = 0.70710678118654752L;
+
+// The closed box whose Qtc is the flattest, in litres to a tenth: Vb = Vas/((Qtc/Qts)² − 1). A
+// driver with Qts at or above that Qtc reaches it in no closed box; it starts in a box of its own
+// Vas (Qtc = Qts·√2). QSpeakers draws the box as soon as it opens, so the first graph means
+// something before the user sizes a box.
+QString SealedVolume(const ExportedDriver& d) {
+    const long double vas = d.Vas * 1000.0L; // L
+    const long double ratio = StartingQtc / d.Qts;
+    const long double litres = d.Qts > 0 && d.Qts < StartingQtc ? vas / (ratio * ratio - 1) : vas;
+    const long double tenths = std::round(litres * 10);
+    return tenths > 0 ? Number(tenths / 10, "Vas") : QStringLiteral("0.01");
+}
+
+// QSpeakers' new-project boxes, the sealed one sized for the driver; the ported and bandpass
+// boxes keep QSpeakers' defaults until its optimizer sizes them.
+void WriteStartingBoxes(QXmlStreamWriter& xml, const ExportedDriver& d) {
     const auto sealed = [&xml](const char* volume) {
         xml.writeEmptyElement("box");
         xml.writeAttribute("type", "sealed");
@@ -47,7 +63,8 @@ void WriteStartingBoxes(QXmlStreamWriter& xml) {
         xml.writeAttribute("slot", "0");
         xml.writeEndElement();
     };
-    sealed("0.01");
+    const QString sealedVolume = SealedVolume(d);
+    sealed(qUtf8Printable(sealedVolume));
     ported();
     xml.writeStartElement("box");
     xml.writeAttribute("type", "bandpass");
@@ -87,7 +104,7 @@ std::string QSpeakersProject(const ExportedDriver& d) {
     xml.writeAttribute("dia", "0");
     xml.writeAttribute("vc", "1");
 
-    WriteStartingBoxes(xml);
+    WriteStartingBoxes(xml, d);
     xml.writeEmptyElement("layout");
     xml.writeAttribute("sibling", "1");
     xml.writeEmptyElement("state");

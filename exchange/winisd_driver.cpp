@@ -2,8 +2,10 @@
 
 #include "exchange/export_refused.h"
 #include "exchange/plain_number.h"
+#include "exchange/transliteration.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -42,18 +44,22 @@ constexpr Mark Marks[] = {
 
 std::string ParState() {
     std::string state(49, 'N');
-    for (const Mark& mark : Marks)
+    for (const Mark& mark : Marks) {
         state[static_cast<std::size_t>(mark.position - 1)] = mark.state;
+    }
     return state;
 }
 
-void CheckModelName(const std::string& name) {
-    const bool printableAscii = std::all_of(name.begin(), name.end(), [](char c) {
-        const auto code = static_cast<unsigned char>(c);
-        return code >= 0x20 && code < 0x7F;
+// The model name in Latin letters; refused when nothing of it that names anything is left.
+std::string LatinModelName(const std::string& name) {
+    std::string latin = LatinTransliteration(name);
+    const bool named = std::any_of(latin.begin(), latin.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0;
     });
-    if (!printableAscii)
+    if (!named && latin != name) {
         throw ExportRefused(ExportRefused::Reason::NameNotAllowed, WinIsdFormatName);
+    }
+    return latin;
 }
 
 class Lines {
@@ -65,8 +71,9 @@ public:
         bytes_ += "\r\n";
     }
     void number(const char* key, double value) {
-        if (!std::isfinite(value))
+        if (!std::isfinite(value)) {
             throw ExportRefused(ExportRefused::Reason::NotComputable, key);
+        }
         text(key, PlainNumber(value));
     }
     std::string take() { return std::move(bytes_); }
@@ -78,10 +85,9 @@ private:
 } // namespace
 
 std::string WinIsdDriver(const ExportedDriver& d) {
-    CheckModelName(d.Model);
     Lines lines;
     lines.text("Brand", "");
-    lines.text("Model", d.Model);
+    lines.text("Model", LatinModelName(d.Model));
     lines.number("Fs", d.Fs);
     lines.number("Re", d.Re);
     lines.number("Le", d.Le);
@@ -101,8 +107,8 @@ std::string WinIsdDriver(const ExportedDriver& d) {
     lines.number("USPL", d.Spl2V83);
     lines.text("numVC", "1");
     lines.text("VCCon", "1");
-    lines.number("c", SpeedOfSound);
-    lines.number("roo", AirDensity);
+    lines.number("c", static_cast<double>(d.air.speedOfSound));
+    lines.number("roo", static_cast<double>(d.air.density));
     lines.text("ParState", ParState());
     return lines.take();
 }

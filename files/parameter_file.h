@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/field_access.h"
 #include "calc/speaker_record.h"
 
 #include <string>
@@ -20,5 +21,8 @@ SpeakerRecord DecodeParameterFile(std::string_view bytes);
 
 // Puts what a file gave into the record: the model name and the nine inputs; the results stay.
 void RecordInputs(SpeakerRecord& record, const SpeakerRecord& opened);
+
+// Shows the model name and the nine inputs of a record in their fields, as "Открыть" shows them.
+void ShowInputs(const SpeakerRecord& inputs, FieldAccess& fields);
 
 } // namespace vufelor

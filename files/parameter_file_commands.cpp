@@ -38,11 +38,7 @@ void OpenParameterFile(SpeakerRecord& record, FieldAccess& fields, const AskFile
     // Read and check the whole file before anything is recorded, so that a bad file leaves the
     // record and the window as they were.
     RecordInputs(record, DecodeParameterFile(ReadWholeFile(*path)));
-
-    fields.setText(field::ModelName, record.ModelName);
-    for (const RecordNumber& input : FileInputs) {
-        ShowNumber(fields, input.field, record.*input.member);
-    }
+    ShowInputs(record, fields);
 }
 
 void SaveParameterFile(SpeakerRecord& record, FieldAccess& fields, const AskFileName& askFileName) {

@@ -1,4 +1,5 @@
 #include "calc/failure.h"
+#include "calc/field_names.h"
 #include "calc/record_numbers.h"
 #include "files/file_number_text.h"
 #include "files/model_name_bytes.h"
@@ -72,6 +73,13 @@ void RecordInputs(SpeakerRecord& record, const SpeakerRecord& opened) {
     record.ModelName = opened.ModelName;
     for (const RecordNumber& input : FileInputs) {
         record.*input.member = opened.*input.member;
+    }
+}
+
+void ShowInputs(const SpeakerRecord& inputs, FieldAccess& fields) {
+    fields.setText(field::ModelName, inputs.ModelName);
+    for (const RecordNumber& input : FileInputs) {
+        ShowNumber(fields, input.field, inputs.*input.member);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/number_text.h"
 #include "report/report_writers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vufelor::report {
@@ -10,25 +11,37 @@ using analysis::Info;
 using analysis::QuantityAt;
 using analysis::QuantityCount;
 
-// RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled.
-void AppendField(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+char FieldSeparator(CsvStyle style) {
+    return style == CsvStyle::DecimalComma ? ';' : ',';
+}
+
+// A field with the separator, a quote or a line break is quoted, its quotes doubled.
+void AppendField(std::string& out, std::string_view text, CsvStyle style) {
+    const char special[] = {FieldSeparator(style), '"', '\r', '\n', '\0'};
+    if (text.find_first_of(special) == std::string_view::npos) {
         out += text;
         return;
     }
     out += '"';
     for (char c : text) {
-        if (c == '"')
+        if (c == '"') {
             out += '"';
+        }
         out += c;
     }
     out += '"';
 }
 
-void AppendNumber(std::string& out, double value) {
-    out += ',';
-    if (std::isfinite(value))
-        out += analysis::Exact(value);
+void AppendNumber(std::string& out, double value, CsvStyle style) {
+    out += FieldSeparator(style);
+    if (!std::isfinite(value)) {
+        return;
+    }
+    std::string text = analysis::Exact(value);
+    if (style == CsvStyle::DecimalComma) {
+        std::replace(text.begin(), text.end(), '.', ',');
+    }
+    out += text;
 }
 
 std::string WithUnit(std::string_view name, std::string_view unit) {
@@ -43,34 +56,43 @@ std::string WithUnit(std::string_view name, std::string_view unit) {
 
 } // namespace
 
-void AppendCsvHeader(std::string& out) {
-    out += "file,model";
+void AppendCsvHeader(std::string& out, CsvStyle style) {
+    const char separator = FieldSeparator(style);
+    if (style == CsvStyle::DecimalComma) {
+        out += "\xEF\xBB\xBF";
+    }
+    out += "file";
+    out += separator;
+    out += "model";
     for (std::size_t q = 0; q < QuantityCount; ++q) {
         const auto& info = Info(QuantityAt(q));
-        out += ',';
-        AppendField(out, WithUnit(info.symbol, info.unit));
-        out += ',';
-        AppendField(out, WithUnit("u(" + std::string(info.symbol) + ")", info.unit));
+        out += separator;
+        AppendField(out, WithUnit(info.symbol, info.unit), style);
+        out += separator;
+        AppendField(out, WithUnit("u(" + std::string(info.symbol) + ")", info.unit), style);
     }
-    out += ",failed checks\r\n";
+    out += separator;
+    out += "failed checks\r\n";
 }
 
-void AppendCsvRow(std::string& out, const FileReport& report) {
-    AppendField(out, report.file);
-    out += ',';
-    AppendField(out, report.driver.model);
+void AppendCsvRow(std::string& out, const FileReport& report, CsvStyle style) {
+    const char separator = FieldSeparator(style);
+    AppendField(out, report.file, style);
+    out += separator;
+    AppendField(out, report.driver.model, style);
     for (std::size_t q = 0; q < QuantityCount; ++q) {
-        AppendNumber(out, report.driver.values[q]);
-        AppendNumber(out, report.driver.uncertainties[q]);
+        AppendNumber(out, report.driver.values[q], style);
+        AppendNumber(out, report.driver.uncertainties[q], style);
     }
     // A value that could not be computed leaves its cell empty; failed checks are named.
     std::string failed;
     for (const auto& check : report.driver.checks) {
-        if (check.ran && !check.passed)
+        if (check.ran && !check.passed) {
             failed += (failed.empty() ? "" : " ") + check.id;
+        }
     }
-    out += ',';
-    AppendField(out, failed);
+    out += separator;
+    AppendField(out, failed, style);
     out += "\r\n";
 }
 

@@ -10,10 +10,12 @@ std::string JsonDocument(const FileReport& report, const analysis::Resolutions& 
     return out;
 }
 
-std::string CsvDocument(const FileReport& report) {
+std::string CsvDocument(const std::vector<FileReport>& reports, CsvStyle style) {
     std::string out;
-    AppendCsvHeader(out);
-    AppendCsvRow(out, report);
+    AppendCsvHeader(out, style);
+    for (const FileReport& report : reports) {
+        AppendCsvRow(out, report, style);
+    }
     return out;
 }
 

@@ -336,4 +336,24 @@ ModelFit FitModel(const Curve& curve, const Readings& readings, double re) {
     return better ? lossy : plain;
 }
 
+FitLinearisation LineariseFit(const Curve& curve, const DriverModel& model, bool lossy) {
+    const int parameters = lossy ? ParamExponent + 1 : ParamExponent;
+    std::vector<Residuals::Point> points;
+    const Residuals residuals(curve, model, parameters, points);
+    const double x[] = {model.Re, model.Le, model.Res, model.Qms, model.Fs, model.LeExponent};
+    const auto rows = static_cast<std::size_t>(residuals.values());
+    FitLinearisation out;
+    out.residuals.resize(rows);
+    std::vector<double> columns(rows * static_cast<std::size_t>(parameters));
+    residuals.Evaluate(x, out.residuals.data());
+    residuals.Differentiate(x, columns.data(), rows);
+    out.jacobian.assign(rows, std::vector<double>(static_cast<std::size_t>(parameters)));
+    for (std::size_t row = 0; row < rows; ++row) {
+        for (std::size_t k = 0; k < static_cast<std::size_t>(parameters); ++k) {
+            out.jacobian[row][k] = columns[k * rows + row];
+        }
+    }
+    return out;
+}
+
 } // namespace vufelor::sweep

@@ -4,6 +4,8 @@
 #include "sweep/driver_model.h"
 #include "sweep/readings.h"
 
+#include <vector>
+
 namespace vufelor::sweep {
 
 // The model fitted to a curve by least squares.
@@ -34,5 +36,14 @@ ModelFit FitFrom(const Curve& curve, const DriverModel& start, bool lossy);
 // Both fits, the plain inductance and then the lossy one started from it; the lossy one is kept
 // only when it explains clearly more than its extra parameter would by chance.
 ModelFit FitModel(const Curve& curve, const Readings& readings, double re);
+
+// The fit's residuals at a model and the hand-written Jacobian that the solver gets with them: a
+// row per residual, a column per parameter in the order Re, Le, Res, Qms, Fs (and LeExponent
+// when lossy). For checking the derivatives against the residuals.
+struct FitLinearisation {
+    std::vector<double> residuals;
+    std::vector<std::vector<double>> jacobian; // [row][column]
+};
+FitLinearisation LineariseFit(const Curve& curve, const DriverModel& model, bool lossy);
 
 } // namespace vufelor::sweep

@@ -1,12 +1,9 @@
 #include "ui/driver_export.h"
 
-#include "analysis/program_steps.h"
 #include "calc/failure.h"
 #include "calc/field_names.h"
 #include "exchange/export_refused.h"
-#include "exchange/exported_driver.h"
-#include "exchange/qspeakers_project.h"
-#include "exchange/winisd_driver.h"
+#include "exchange/transliteration.h"
 #include "files/file_io.h"
 #include "report/report_writers.h"
 #include "ui/window_report.h"
@@ -14,59 +11,45 @@
 namespace vufelor {
 namespace {
 
-void RequireBothSteps(const FieldAccess& fields) {
-    switch (analysis::StepStillToRun(fields)) {
-    case analysis::MissingStep::Electrical:
-        throw Failure("Сначала рассчитайте Sd и L: введите Re, Rmax, диаметр и Z на 1 кГц и "
-                      "нажмите верхнюю кнопку «Ok»");
-    case analysis::MissingStep::Mechanical:
-        throw Failure("Сначала рассчитайте параметры динамика: введите Fs, F1, F2, массу груза и "
-                      "частоту с грузом и нажмите нижнюю кнопку «Ok»");
-    case analysis::MissingStep::None:
-        break;
-    }
-}
+constexpr analysis::RunStepsFirst RunStepsFirst = {
+    "Сначала рассчитайте Sd и L: введите Re, Rmax, диаметр и Z на 1 кГц и нажмите верхнюю "
+    "кнопку «Ok»",
+    "Сначала рассчитайте параметры динамика: введите Fs, F1, F2, массу груза и частоту с грузом "
+    "и нажмите нижнюю кнопку «Ok»"};
 
-std::string Refusal(const ExportRefused& refused, SaveType type) {
-    if (refused.reason() == ExportRefused::Reason::NotComputable)
+std::string Refusal(const ExportRefused& refused, const ExportFormat& format) {
+    if (refused.reason() == ExportRefused::Reason::NotComputable) {
         return "Из этих результатов не получается величина " + refused.subject() +
                ": проверьте измерения";
-    if (type == SaveType::WinIsd)
-        return "В файле WinISD название модели может содержать только латинские буквы, цифры и "
-               "знаки ASCII";
-    return "Название модели для QSpeakers не может содержать табуляцию и управляющие символы";
-}
-
-std::string Written(const ExportedDriver& driver, SaveType type) {
-    return type == SaveType::WinIsd ? WinIsdDriver(driver) : QSpeakersProject(driver);
-}
-
-// JSON and CSV hold the same document as the command line's report of one file.
-std::string ReportDocument(const SpeakerRecord& record, const FieldAccess& fields,
-                           const std::string& path, SaveType type) {
-    const report::FileReport file{path, WindowDriverReport(record, fields)};
-    return type == SaveType::Json ? report::JsonDocument(file, analysis::DefaultResolutions())
-                                  : report::CsvDocument(file);
+    }
+    return std::string(format.nameLimitsRu);
 }
 
 } // namespace
 
-void ExportDriver(const SpeakerRecord& record, const FieldAccess& fields, const std::string& path,
-                  SaveType type) {
-    RequireBothSteps(fields);
-    if (type == SaveType::Json || type == SaveType::Csv) {
-        WriteWholeFile(path, ReportDocument(record, fields, path, type));
-        return;
-    }
+std::string ExportDriver(const SpeakerRecord& record, const FieldAccess& fields,
+                         const analysis::StepFrequencies& frequencies, const std::string& path,
+                         const ExportFormat& format) {
+    analysis::RequireBothSteps(fields, RunStepsFirst);
     SpeakerRecord shown = record;
     shown.ModelName = fields.text(field::ModelName);
+    const analysis::DriverReport report = WindowDriverReport(record, fields, frequencies);
+    // A spreadsheet set to a decimal comma reads the CSV of its own locale.
+    const ExportSource source{shown, report, path,
+                              fields.separator() == U',' ? report::CsvStyle::DecimalComma
+                                                         : report::CsvStyle::Rfc4180};
     std::string bytes;
     try {
-        bytes = Written(DriverFromRecord(shown), type);
+        bytes = format.write(source, format.air);
     } catch (const ExportRefused& refused) {
-        throw Failure(Refusal(refused, type));
+        throw Failure(Refusal(refused, format));
     }
     WriteWholeFile(path, bytes);
+    const std::string written = format.writtenName(shown.ModelName);
+    if (written == shown.ModelName) {
+        return {};
+    }
+    return "Название модели записано латиницей (ГОСТ 7.79-2000, система Б): " + written;
 }
 
 } // namespace vufelor

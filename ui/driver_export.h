@@ -1,18 +1,23 @@
 #pragma once
 
+#include "analysis/program_steps.h"
 #include "calc/field_access.h"
 #include "calc/speaker_record.h"
-#include "ui/file_dialogs.h"
+#include "exchange/export_formats.h"
 
 #include <string>
 
 namespace vufelor {
 
-// "Сохранить" as a driver file for another program: the results of both steps, with the model
-// name that Edit11 shows, replacing the file whole. Throws Failure with the error box's text
-// (in Russian) when a step still has to run, when the results give no real value, or when the
-// format cannot keep the model name; nothing is written then. The record stays as it is.
-void ExportDriver(const SpeakerRecord& record, const FieldAccess& fields, const std::string& path,
-                  SaveType type);
+// "Сохранить" as a file of another program or a report document: the results of both steps as
+// the record holds them, with the model name that Edit11 shows, replacing the file whole. The
+// readings are those the steps took: F1 and F2 as the last mechanical step read them. Throws
+// Failure with the error box's text (in Russian) when a step still has to run, when the results
+// give no real value, or when the format cannot keep the model name; nothing is written then.
+// Returns a note for the user when the file holds the model name otherwise than Edit11 shows
+// it, else an empty text. The record stays as it is.
+std::string ExportDriver(const SpeakerRecord& record, const FieldAccess& fields,
+                         const analysis::StepFrequencies& frequencies, const std::string& path,
+                         const ExportFormat& format);
 
 } // namespace vufelor

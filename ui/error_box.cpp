@@ -31,6 +31,14 @@ void ShowErrorBox(QWidget* owner, const QString& message) {
     box.exec();
 }
 
+void ShowNoteBox(QWidget* owner, const QString& message) {
+    QMessageBox box(QMessageBox::Information,
+                    ApplicationTitle(QCoreApplication::applicationFilePath()),
+                    WithClosingPeriod(message), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 void RunCommand(QWidget* owner, const std::function<void()>& command) noexcept {
     QString message;
     try {

@@ -19,6 +19,10 @@ QString WithClosingPeriod(const QString& message);
 // Shows the modal error box (error icon, one OK button) and returns when it is closed.
 void ShowErrorBox(QWidget* owner, const QString& message);
 
+// Shows a modal box that tells the user something about a command that succeeded (information
+// icon, one OK button) and returns when it is closed.
+void ShowNoteBox(QWidget* owner, const QString& message);
+
 // Runs one command of the window. Whatever it throws is shown in the error box and goes no
 // further: the event loop never sees an exception, and the program goes on.
 void RunCommand(QWidget* owner, const std::function<void()>& command) noexcept;

@@ -1,11 +1,15 @@
 #include "ui/file_dialogs.h"
 
+#include "exchange/export_formats.h"
+
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace vufelor {
 namespace {
@@ -27,27 +31,40 @@ const QStringList& OpenFilters() {
 }
 
 struct SaveFilter {
-    const char* filter; // as the dialog lists it
-    const char* suffix; // added to a name without one
+    QString filter; // as the dialog lists it
+    QString suffix; // added to a name without one
     SaveType type;
+    const ExportFormat* format;
 };
 
-// The parameter file stays first: the dialog starts with it, and it adds nothing to a name.
-const SaveFilter SaveFilters[] = {
-    {"Файл параметров (*)", "", SaveType::ParameterFile},
-    {"Отчёт (*.pdf)", "pdf", SaveType::Report},
-    {"QSpeakers (*.qsp)", "qsp", SaveType::QSpeakers},
-    {"WinISD (*.wdr)", "wdr", SaveType::WinIsd},
-    {"JSON (*.json)", "json", SaveType::Json},
-    {"CSV (*.csv)", "csv", SaveType::Csv},
-};
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The parameter file stays first: the dialog starts with it, and it adds nothing to a name. The
+// PDF report follows, then the export formats.
+const std::vector<SaveFilter>& SaveFilters() {
+    static const std::vector<SaveFilter> filters = [] {
+        std::vector<SaveFilter> all = {
+            {QStringLiteral("Файл параметров (*)"), QString(), SaveType::ParameterFile, nullptr},
+            {QStringLiteral("Отчёт (*.pdf)"), QStringLiteral("pdf"), SaveType::Report, nullptr},
+        };
+        for (const ExportFormat& format : ExportFormats) {
+            all.push_back({FromUtf8(format.dialogText), FromUtf8(format.extension),
+                           SaveType::Export, &format});
+        }
+        return all;
+    }();
+    return filters;
+}
 
 const SaveFilter& FilterNamed(const QString& filter) {
-    for (const SaveFilter& known : SaveFilters) {
-        if (filter == QString::fromUtf8(known.filter))
+    for (const SaveFilter& known : SaveFilters()) {
+        if (filter == known.filter) {
             return known;
+        }
     }
-    return SaveFilters[0];
+    return SaveFilters().front();
 }
 
 } // namespace
@@ -66,21 +83,23 @@ std::optional<SaveChoice> AskFileToSave(QWidget* parent) {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     QStringList filters;
-    for (const SaveFilter& filter : SaveFilters)
-        filters << QString::fromUtf8(filter.filter);
+    for (const SaveFilter& filter : SaveFilters()) {
+        filters << filter.filter;
+    }
     dialog.setNameFilters(filters);
     // The dialog adds the suffix itself, so that it asks about the name that will be written.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
-        dialog.setDefaultSuffix(QString::fromUtf8(FilterNamed(f).suffix));
+        dialog.setDefaultSuffix(FilterNamed(f).suffix);
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const SaveFilter& chosen = FilterNamed(dialog.selectedNameFilter());
     QString path = dialog.selectedFiles().first();
     // A type chosen without the dialog's list (by a program driving it) set no default suffix.
-    if (*chosen.suffix != '\0' && QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + QString::fromUtf8(chosen.suffix);
-    return SaveChoice{SystemPath(path), chosen.type};
+    if (!chosen.suffix.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+        path += QLatin1Char('.') + chosen.suffix;
+    }
+    return SaveChoice{SystemPath(path), chosen.type, chosen.format};
 }
 
 } // namespace vufelor

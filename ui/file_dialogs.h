@@ -7,6 +7,8 @@ class QWidget;
 
 namespace vufelor {
 
+struct ExportFormat;
+
 // What "Открыть" is asked to read: the file type chosen in its dialog.
 enum class OpenKind {
     ParameterFile, // the default, any file name
@@ -24,12 +26,13 @@ struct FileToOpen {
 std::optional<FileToOpen> AskFileToOpen(QWidget* parent);
 
 // What "Сохранить" writes: the parameter file, first in the dialog and chosen unless the user
-// picks another type, the PDF report, or the driver for another program.
-enum class SaveType { ParameterFile, Report, QSpeakers, WinIsd, Json, Csv };
+// picks another type, the PDF report, or one of the export formats.
+enum class SaveType { ParameterFile, Report, Export };
 
 struct SaveChoice {
     std::string path; // the system's bytes
     SaveType type = SaveType::ParameterFile;
+    const ExportFormat* format = nullptr; // the export's, for SaveType::Export
 };
 
 // The platform's save dialog. The parameter file type takes any name as typed; the other types

@@ -124,6 +124,7 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
     vufelor::MechanicalStep(record_, *this);
+    stepFrequencies_ = vufelor::analysis::FrequenciesOfStep(*this);
 }
 
 // The window stays in the report layout even when printing fails; "Возврат" brings it back.
@@ -164,10 +165,15 @@ void TForm1::Button7Click() {
                                    [&choice] { return std::optional(choice->path); });
         return;
     case vufelor::SaveType::Report:
-        vufelor::SaveWindowReport(record_, *this, choice->path);
+        vufelor::SaveWindowReport(record_, *this, stepFrequencies_, choice->path);
         return;
-    default:
-        vufelor::ExportDriver(record_, *this, choice->path, choice->type);
+    case vufelor::SaveType::Export: {
+        const std::string note =
+            vufelor::ExportDriver(record_, *this, stepFrequencies_, choice->path, *choice->format);
+        if (!note.empty()) {
+            vufelor::ShowNoteBox(this, QString::fromStdString(note));
+        }
+    }
     }
 }
 

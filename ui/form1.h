@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/program_steps.h"
 #include "calc/field_access.h"
 #include "calc/speaker_record.h"
 #include "ui_form1.h"
@@ -30,6 +31,8 @@ public:
 
     vufelor::SpeakerRecord& record() { return record_; }
     const vufelor::SpeakerRecord& record() const { return record_; }
+    // F1 and F2 as the last lower "Ok" took them: what the window's reports are computed from.
+    const vufelor::analysis::StepFrequencies& stepFrequencies() const { return stepFrequencies_; }
     Ui::TForm1& controls() { return ui; }
     const Ui::TForm1& controls() const { return ui; }
 
@@ -53,6 +56,7 @@ private:
 
     Ui::TForm1 ui;
     vufelor::SpeakerRecord record_;
+    vufelor::analysis::StepFrequencies stepFrequencies_;
     char32_t separator_ = U'.';
     bool centred_ = false;
 };

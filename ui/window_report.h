@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/driver_report.h"
+#include "analysis/program_steps.h"
 #include "calc/field_access.h"
 #include "calc/speaker_record.h"
 
@@ -8,14 +9,16 @@
 
 namespace vufelor {
 
-// The window's driver through the steps once more, from the readings its results came from,
-// as the command line does with a file: the window and its reports can never disagree.
-analysis::DriverReport WindowDriverReport(const SpeakerRecord& record, const FieldAccess& fields);
+// The window's driver through the steps once more, from the readings its results came from
+// (F1 and F2 as the last mechanical step took them), as the command line does with a file: the
+// window, its reports and its exports can never disagree.
+analysis::DriverReport WindowDriverReport(const SpeakerRecord& record, const FieldAccess& fields,
+                                          const analysis::StepFrequencies& frequencies);
 
 // "Сохранить" as a report: the PDF page of the window's driver, written as every save is. Needs
 // the results of both steps on show; otherwise throws Failure saying which step to run first,
 // and writes nothing. Changes neither the record nor a field.
 void SaveWindowReport(const SpeakerRecord& record, const FieldAccess& fields,
-                      const std::string& path);
+                      const analysis::StepFrequencies& frequencies, const std::string& path);
 
 } // namespace vufelor

@@ -91,7 +91,7 @@ double Bl(const std::array<double, 6>& sheet) {
     At(v, Quantity::Qes) = qes;
     At(v, Quantity::Vas) = vas;
     At(v, Quantity::Mms) = 1000 * 1.42e5 * sd * sd / (omega * omega * vas / 1000);
-    DeriveParameters(v);
+    DeriveParameters(v, ProgramAir);
     return At(v, Quantity::Bl);
 }
 

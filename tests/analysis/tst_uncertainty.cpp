@@ -93,7 +93,7 @@ void TestUncertainty::monteCarlo() {
             }
         }
         Values v = RunProgramSteps(drawn, U'.');
-        DeriveParameters(v);
+        DeriveParameters(v, ProgramAir);
         for (std::size_t q = 0; q < QuantityCount; ++q) {
             const double off = v[q] - nominal[q];
             if (normal)

@@ -37,13 +37,18 @@ grep -q "same_r.txt: the mechanical step" "$work/stderr" || fail "no message for
 grep -q "missing.txt: File not found" "$work/stderr" || fail "no message for missing.txt: $(cat "$work/stderr")"
 [ ! -e "$work/out/same_r.wdr" ] && [ ! -e "$work/out/missing.wdr" ] || fail "a failed file was written"
 
-# A name that WinISD cannot hold refuses the export and leaves an existing file as it was.
-echo old >"$work/ru.wdr"
-status=0
-"$cli" export --format wdr "$data/driver_ru.txt" -o "$work/ru.wdr" 2>"$work/stderr" || status=$?
-[ "$status" -eq 1 ] && grep -q "model name cannot be exported" "$work/stderr" ||
-    fail "Cyrillic name in a WinISD file: status $status, $(cat "$work/stderr")"
-[ "$(cat "$work/ru.wdr")" = old ] || fail "the refused export touched the file"
+# A Cyrillic name goes into the WinISD file in Latin letters, and standard error says how.
+"$cli" export --format wdr "$data/driver_ru.txt" -o "$work/ru.wdr" 2>"$work/stderr" ||
+    fail "Cyrillic name in a WinISD file: $(cat "$work/stderr")"
+grep -q $'^Model=Test 5" <A&B>\r$' "$work/ru.wdr" || fail "model line: $(grep Model "$work/ru.wdr")"
+grep -q 'driver_ru.txt: the model name is written as "Test 5" <A&B>" (GOST 7.79-2000 system B)' \
+    "$work/stderr" || fail "no note of the transliteration: $(cat "$work/stderr")"
+
+# Several files into one CSV file: the one table that "report --csv" prints for them.
+"$cli" export --format csv "$data/driver.txt" "$data/driver_ru.txt" -o "$work/table.csv" >/dev/null
+"$cli" report --csv "$data/driver.txt" "$data/driver_ru.txt" >"$work/report_table.csv"
+cmp "$work/table.csv" "$work/report_table.csv" || fail "the CSV table differs from report --csv"
+[ "$(wc -l <"$work/table.csv")" -eq 3 ] || fail "the CSV table is not a header and two lines"
 
 status=0
 "$cli" export --format pdf "$data/driver.txt" 2>/dev/null || status=$?

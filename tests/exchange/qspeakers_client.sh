@@ -80,4 +80,9 @@ for name in fs vas qts re qms qes sd le bl spl; do
     checked=$((checked + 1))
 done
 [ "$checked" -eq 10 ] || fail "checked $checked values"
-echo "QSpeakers read and saved again every value"
+# The first sealed box is the one sized for the driver; QSpeakers keeps it as its sealed box.
+first_sealed() { grep -m1 -o '<box type="sealed" volume="[^"]*"' "$1" | cut -d'"' -f4; }
+ours_box=$(first_sealed "$work/ours.qsp") theirs_box=$(first_sealed "$work/driver.qsp")
+[ "$ours_box" != 0.01 ] && [ "$theirs_box" = "$ours_box" ] ||
+    fail "sealed box: we wrote '$ours_box' L, QSpeakers saved '$theirs_box' L"
+echo "QSpeakers read and saved again every value and the sealed box of $ours_box L"

@@ -1,13 +1,18 @@
 // The QSpeakers and WinISD writers: byte for byte against golden files for a known driver, the
-// model names each format keeps or refuses, the derived values and the check for missing steps.
+// model names each format keeps, transliterates or refuses, the derived values, their agreement
+// with the report and the check for missing steps.
+#include "analysis/driver_report.h"
 #include "analysis/program_steps.h"
+#include "calc/failure.h"
 #include "calc/field_names.h"
 #include "calc/steps.h"
+#include "exchange/export_formats.h"
 #include "exchange/export_refused.h"
 #include "exchange/exported_driver.h"
 #include "exchange/qspeakers_project.h"
-#include "exchange/recomputed_record.h"
+#include "exchange/transliteration.h"
 #include "exchange/winisd_driver.h"
+#include "files/file_io.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -29,11 +34,17 @@ QByteArray Golden(const QString& name) {
     return file.readAll();
 }
 
+const QString Refused = QStringLiteral("(refused)");
+
+constexpr const char* KnownFile = EXCHANGE_TEST_DATA "/driver.txt";
+
 // The driver of the test data as the window computes it after "Открыть" and both "Ok" buttons.
-ExportedDriver KnownDriver() {
-    FieldTable fields;
-    const SpeakerRecord record = RecomputeFromFile(EXCHANGE_TEST_DATA "/driver.txt", fields);
-    return DriverFromRecord(record);
+analysis::FileRun KnownRun() {
+    return analysis::RunParameterFile(ReadWholeFile(KnownFile), analysis::DefaultResolutions());
+}
+
+ExportedDriver KnownDriver(const analysis::Air& air = analysis::WinIsdAir) {
+    return DriverFromRecord(KnownRun().record, air);
 }
 
 // The model attribute of the project's speaker, as an XML reader gives it back.
@@ -54,16 +65,43 @@ class TestExports : public QObject {
     Q_OBJECT
 
 private slots:
+    // Through the table of formats, as both front ends write them.
     void goldenFiles_data() {
-        QTest::addColumn<Writer>("writer");
+        QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("golden");
-        QTest::newRow("QSpeakers") << Writer(QSpeakersProject) << "driver.qsp";
-        QTest::newRow("WinISD") << Writer(WinIsdDriver) << "driver.wdr";
+        QTest::newRow("QSpeakers") << "qspeakers"
+                                   << "driver.qsp";
+        QTest::newRow("WinISD") << "wdr"
+                                << "driver.wdr";
     }
     void goldenFiles() {
-        QFETCH(Writer, writer);
+        QFETCH(QString, format);
         QFETCH(QString, golden);
-        QCOMPARE(QByteArray::fromStdString(writer(KnownDriver())), Golden(golden));
+        const ExportFormat* chosen = FindExportFormat(format.toStdString());
+        QVERIFY(chosen != nullptr);
+        const analysis::FileRun run = KnownRun();
+        const std::string bytes = chosen->write({run.record, run.report, KnownFile}, chosen->air);
+        QCOMPARE(QByteArray::fromStdString(bytes), Golden(golden));
+    }
+
+    // An export in the program's air and the report of the same driver give the same doubles for
+    // every value they share; WinISD's air moves only what depends on the air.
+    void exportsAgreeWithTheReport() {
+        const analysis::FileRun run = KnownRun();
+        const ExportedDriver ours = DriverFromRecord(run.record, analysis::ProgramAir);
+        const ExportedDriver winIsd = DriverFromRecord(run.record, analysis::WinIsdAir);
+        using Q = analysis::Quantity;
+        const auto reported = [&run](Q q) { return analysis::At(run.report.values, q); };
+        QCOMPARE(ours.Bl, reported(Q::Bl));
+        QCOMPARE(ours.Rms, reported(Q::Rms));
+        QCOMPARE(ours.Ebp, reported(Q::EBP));
+        QCOMPARE(ours.Spl1W, reported(Q::Spl1W));
+        QCOMPARE(ours.Spl2V83, reported(Q::Spl2V83));
+        QVERIFY(qAbs(100 * ours.Eta0 - reported(Q::Eta0)) <= 1e-15 * reported(Q::Eta0));
+        QCOMPARE(winIsd.Bl, ours.Bl);
+        QCOMPARE(winIsd.Ebp, ours.Ebp);
+        QVERIFY(qAbs(winIsd.Spl1W - ours.Spl1W) > 0.005); // the airs differ by 0.012 dB
+        QCOMPARE(winIsd.air.speedOfSound, analysis::WinIsdAir.speedOfSound);
     }
 
     // Each value worked out separately from the known driver's recorded results.
@@ -90,28 +128,38 @@ private slots:
                      QStringLiteral("%1 != %2").arg(value, 0, 'g', 17).arg(expected, 0, 'g', 17)));
     }
 
-    // What each format keeps of a model name, and what it refuses.
+    // What each format keeps of a model name: QSpeakers the name itself or a refusal, WinISD
+    // the name in printable ASCII (Cyrillic as GOST 7.79-2000 system B spells it) or a refusal
+    // when no letter or digit is left.
     void modelNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("qspeakersKeeps");
-        QTest::addColumn<bool>("winIsdKeeps");
-        QTest::newRow("plain") << "SB Acoustics 12" << true << true;
-        QTest::newRow("empty") << "" << true << true;
-        QTest::newRow("quotes") << "6.5\" \"pro\"" << true << true;
-        QTest::newRow("apostrophe") << "Bob's" << true << true;
-        QTest::newRow("ampersand, angle brackets") << "A&B <C> &amp;" << true << true;
-        QTest::newRow("equals, semicolon, brackets") << "x=y;[Driver]" << true << true;
-        QTest::newRow("Cyrillic") << "Вуфер 25ГДН" << true << false;
-        QTest::newRow("accented Latin") << "Mönch é" << true << false;
-        QTest::newRow("line feed") << "A\nB" << false << false;
-        QTest::newRow("carriage return") << "A\rB" << false << false;
-        QTest::newRow("tab") << "A\tB" << false << false;
-        QTest::newRow("DEL") << "A\x7f" << true << false;
+        QTest::addColumn<QString>("winIsd");
+        QTest::newRow("plain") << "SB Acoustics 12" << true << "SB Acoustics 12";
+        QTest::newRow("quotes") << "6.5\" \"pro\"" << true << "6.5\" \"pro\"";
+        QTest::newRow("apostrophe") << "Bob's" << true << "Bob's";
+        QTest::newRow("ampersand, angle brackets") << "A&B <C> &amp;" << true << "A&B <C> &amp;";
+        QTest::newRow("equals, semicolon, brackets") << "x=y;[Driver]" << true << "x=y;[Driver]";
+        QTest::newRow("Soviet driver") << "35ГДН-1-4" << true << "35GDN-1-4";
+        QTest::newRow("Cyrillic words") << "Вуфер 25ГДН" << true << "Vufer 25GDN";
+        QTest::newRow("capitals spelled with two letters")
+            << "Шар ЩИТ Жук ЮЯ" << true << "Shar SHHIT Zhuk YUYA";
+        QTest::newRow("ц before е, и, ы, й, and elsewhere")
+            << "цепь цапля" << true << "cep` czaplya";
+        QTest::newRow("signs and ё") << "съёмный объём" << true << "s``yomny`j ob``yom";
+        QTest::newRow("Ukrainian") << "Київ Євген ґ" << true << "Kiyiv Yevgen g`";
+        QTest::newRow("accented Latin loses its accents") << "Mönch é" << true << "Monch e";
+        QTest::newRow("line feed left out") << "A\nB" << false << "AB";
+        QTest::newRow("tab left out") << "A\tB" << false << "AB";
+        QTest::newRow("DEL left out") << "A\x7f" << true << "A";
+        QTest::newRow("empty") << "" << true << "";
+        QTest::newRow("no letter left") << "★☆" << true << Refused;
+        QTest::newRow("only another script") << "漢字" << true << Refused;
     }
     void modelNames() {
         QFETCH(QString, name);
         QFETCH(bool, qspeakersKeeps);
-        QFETCH(bool, winIsdKeeps);
+        QFETCH(QString, winIsd);
         ExportedDriver driver = KnownDriver();
         driver.Model = name.toStdString();
 
@@ -125,13 +173,38 @@ private slots:
         }
         try {
             const std::string file = WinIsdDriver(driver);
-            QVERIFY(winIsdKeeps);
-            const std::string line = "\r\nModel=" + name.toStdString() + "\r\nFs=";
-            QVERIFY(file.find(line) != std::string::npos);
+            QVERIFY2(winIsd != Refused, file.c_str());
+            const std::string line = "\r\nModel=" + winIsd.toStdString() + "\r\nFs=";
+            QVERIFY2(file.find(line) != std::string::npos, file.c_str());
         } catch (const ExportRefused& refused) {
-            QVERIFY(!winIsdKeeps);
+            QCOMPARE(winIsd, Refused);
             QVERIFY(refused.reason() == ExportRefused::Reason::NameNotAllowed);
         }
+    }
+
+    // The sealed box that the project starts with: the flattest closed box (Qtc 0.707) where the
+    // driver's Qts is below that, else a box of its Vas; in litres to a tenth.
+    void qspeakersSealedBox_data() {
+        QTest::addColumn<double>("qts");
+        QTest::addColumn<double>("vas"); // m³
+        QTest::addColumn<QString>("volume");
+        QTest::newRow("Qts 0.4: Vas/((0.7071/0.4)² - 1)") << 0.4 << 0.030 << "14.1";
+        QTest::newRow("Qts 0.3") << 0.3 << 0.050 << "11";
+        QTest::newRow("Qts at 0.707 and above: Vas") << 0.8 << 0.0213 << "21.3";
+        QTest::newRow("a box below a tenth of a litre keeps QSpeakers' default")
+            << 0.3 << 0.0001 << "0.01";
+    }
+    void qspeakersSealedBox() {
+        QFETCH(double, qts);
+        QFETCH(double, vas);
+        QFETCH(QString, volume);
+        ExportedDriver driver = KnownDriver();
+        driver.Qts = qts;
+        driver.Vas = vas;
+        const QString project = QString::fromStdString(QSpeakersProject(driver));
+        const QString first = QStringLiteral("<box type=\"sealed\" volume=\"%1\"/>").arg(volume);
+        QVERIFY2(project.indexOf(QStringLiteral("<box type=\"sealed\"")) == project.indexOf(first),
+                 qPrintable(project));
     }
 
     // Results that give no real value refuse the export and name the quantity.
@@ -159,7 +232,7 @@ private slots:
         record.Sd = 0.013;
         record.Vas = vas;
         try {
-            DriverFromRecord(record);
+            DriverFromRecord(record, analysis::ProgramAir);
             QFAIL("exported anyway");
         } catch (const ExportRefused& refused) {
             QVERIFY(refused.reason() == ExportRefused::Reason::NotComputable);

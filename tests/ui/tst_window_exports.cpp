@@ -1,5 +1,6 @@
 // "Сохранить" with a driver-file type chosen in its dialog: the chosen type decides what is
 // written and adds its extension, and an export that cannot be whole says why and writes nothing.
+#include "analysis/air.h"
 #include "calc/field_names.h"
 #include "calc/field_numbers.h"
 #include "exchange/exported_driver.h"
@@ -12,6 +13,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,7 +25,25 @@
 
 namespace {
 
-using Writer = std::function<std::string(const vufelor::ExportedDriver&)>;
+using Writer = std::function<std::string(const vufelor::SpeakerRecord&)>;
+
+// What each driver file holds of a record: QSpeakers in the program's air, WinISD in its own.
+std::string QSpeakersOf(const vufelor::SpeakerRecord& record) {
+    return vufelor::QSpeakersProject(
+        vufelor::DriverFromRecord(record, vufelor::analysis::ProgramAir));
+}
+std::string WinIsdOf(const vufelor::SpeakerRecord& record) {
+    return vufelor::WinIsdDriver(vufelor::DriverFromRecord(record, vufelor::analysis::WinIsdAir));
+}
+
+// The number after "key=" in a WinISD file.
+double WinIsdValue(const QByteArray& file, const QByteArray& key) {
+    for (const QByteArray& line : file.split('\n')) {
+        if (line.startsWith(key + '='))
+            return line.mid(key.size() + 1).trimmed().toDouble();
+    }
+    return qQNaN();
+}
 
 // Answers the save dialog as the user does: picks the type in its list with the arrow keys,
 // types the name and accepts.
@@ -87,11 +109,11 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::addColumn<Writer>("writer");
         QTest::newRow("QSpeakers adds .qsp") << 2 << "a"
-                                             << "a.qsp" << Writer(vufelor::QSpeakersProject);
+                                             << "a.qsp" << Writer(QSpeakersOf);
         QTest::newRow("WinISD adds .wdr") << 3 << "b"
-                                          << "b.wdr" << Writer(vufelor::WinIsdDriver);
+                                          << "b.wdr" << Writer(WinIsdOf);
         QTest::newRow("a name's own extension stays") << 3 << "c.txt"
-                                                      << "c.txt" << Writer(vufelor::WinIsdDriver);
+                                                      << "c.txt" << Writer(WinIsdOf);
     }
     void chosenTypeDecidesWhatIsWritten() {
         QFETCH(int, typeIndex);
@@ -112,8 +134,7 @@ private slots:
 
         vufelor::SpeakerRecord expected = before;
         expected.ModelName = "SB 5\" & <co>";
-        QCOMPARE(Contents(dir_.filePath(written)),
-                 QByteArray::fromStdString(writer(vufelor::DriverFromRecord(expected))));
+        QCOMPARE(Contents(dir_.filePath(written)), QByteArray::fromStdString(writer(expected)));
         QCOMPARE(form.record().ModelName, before.ModelName); // an export records nothing
     }
 
@@ -125,7 +146,8 @@ private slots:
         QTest::addColumn<QString>("says");
         QTest::newRow("no step") << 0 << "A" << 2 << "верхнюю кнопку «Ok»";
         QTest::newRow("electrical only") << 1 << "A" << 3 << "нижнюю кнопку «Ok»";
-        QTest::newRow("Cyrillic for WinISD") << 2 << "Вуфер" << 3 << "латинские буквы";
+        QTest::newRow("no Latin letter for WinISD") << 2 << "漢字" << 3 << "латиницей";
+        QTest::newRow("tab for QSpeakers") << 2 << "A\tB" << 2 << "табуляцию";
     }
     void refusedExportWritesNothing() {
         QFETCH(int, stepsRun);
@@ -148,6 +170,78 @@ private slots:
         QTRY_COMPARE(boxes.texts().size(), 1);
         QVERIFY2(boxes.texts().first().contains(says), qPrintable(boxes.texts().first()));
         QVERIFY(QDir(dir_.path()).entryList({"refused*"}, QDir::Files).isEmpty());
+    }
+
+    // A Cyrillic name goes into a WinISD file in Latin letters, and a box says how it was spelled.
+    void cyrillicNameForWinIsdIsTransliterated() {
+        TForm1 form;
+        form.show();
+        TypeInputs(form, "35ГДН-1-4");
+        Click(form.controls().Button1);
+        Click(form.controls().Button2);
+        SaveDialogAnswer answer(3, dir_.filePath("soviet"));
+        BoxCloser boxes;
+        Click(form.controls().Button7);
+        QTRY_COMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().first().contains("35GDN-1-4") &&
+                     boxes.texts().first().contains("ГОСТ 7.79-2000"),
+                 qPrintable(boxes.texts().first()));
+        QVERIFY(Contents(dir_.filePath("soviet.wdr")).contains("\r\nModel=35GDN-1-4\r\n"));
+    }
+
+    // F1 edited after the lower "Ok": every export holds the results as the step left them, and
+    // the report's readings are the F1 and F2 that the step took.
+    void editedF1AfterTheStepChangesNoExport() {
+        TForm1 form;
+        form.show();
+        TypeInputs(form, "seam");
+        Click(form.controls().Button1);
+        Click(form.controls().Button2);
+        const double qms = form.record().Qms;
+        form.setText(vufelor::field::F1, "30");
+
+        BoxCloser boxes;
+        {
+            SaveDialogAnswer answer(3, dir_.filePath("seam"));
+            Click(form.controls().Button7);
+        }
+        {
+            SaveDialogAnswer answer(4, dir_.filePath("seam"));
+            Click(form.controls().Button7);
+        }
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(WinIsdValue(Contents(dir_.filePath("seam.wdr")), "Qms"), qms);
+        const QJsonObject driver = QJsonDocument::fromJson(Contents(dir_.filePath("seam.json")))
+                                       .object()["drivers"]
+                                       .toArray()
+                                       .first()
+                                       .toObject();
+        QCOMPARE(driver["results"]["Qms"]["value"].toDouble(), qms);
+        QCOMPARE(driver["readings"]["F1"]["value"].toDouble(), 38.0);
+    }
+
+    // With a decimal comma, the window's CSV is the one a spreadsheet of that locale opens: a
+    // byte-order mark, semicolons between fields and commas in numbers.
+    void csvFollowsTheDecimalComma() {
+        TForm1 form;
+        form.setSeparator(U',');
+        form.show();
+        TypeInputs(form, "a");
+        form.setText(vufelor::field::Re, "6,2");
+        form.setText(vufelor::field::Diameter, "0,13");
+        form.setText(vufelor::field::Z1k, "9,1");
+        Click(form.controls().Button1);
+        Click(form.controls().Button2);
+        SaveDialogAnswer answer(5, dir_.filePath("comma"));
+        BoxCloser boxes;
+        Click(form.controls().Button7);
+        QCOMPARE(boxes.texts(), QStringList());
+        const QList<QByteArray> lines = Contents(dir_.filePath("comma.csv")).split('\n');
+        QCOMPARE(lines.size(), 3); // header, one driver, nothing after the last line end
+        QVERIFY(lines[0].startsWith("\xEF\xBB\xBF"
+                                    "file;model;Re (ohm);u(Re) (ohm);"));
+        const QList<QByteArray> cells = lines[1].split(';');
+        QVERIFY2(cells.size() > 4 && cells[1] == "a" && cells[2] == "6,2", lines[1].constData());
     }
 
 private:
