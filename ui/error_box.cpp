@@ -11,14 +11,16 @@ namespace vufelor {
 QString ApplicationTitle(const QString& programFile) {
     QString name = QFileInfo(programFile).fileName();
     const qsizetype point = name.indexOf(u'.');
-    if (point >= 0)
+    if (point >= 0) {
         name.truncate(point);
+    }
     return name.left(1) + name.mid(1).toLower();
 }
 
 QString WithClosingPeriod(const QString& message) {
-    if (message.isEmpty() || message.back().unicode() <= u'.')
+    if (message.isEmpty() || message.back().unicode() <= u'.') {
         return message;
+    }
     return message + u'.';
 }
 
