@@ -102,6 +102,14 @@ void Click(QPushButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// The window shown, the known inputs typed under that model name, and both "Ok" pressed.
+void BothStepsRun(TForm1& form, const char* model) {
+    form.show();
+    TypeInputs(form, model);
+    Click(form.controls().Button1);
+    Click(form.controls().Button2);
+}
+
 } // namespace
 
 class TestWindowExports : public QObject {
@@ -182,10 +190,7 @@ private slots:
     // A Cyrillic name goes into a WinISD file in Latin letters, and a box says how it was spelled.
     void cyrillicNameForWinIsdIsTransliterated() {
         TForm1 form;
-        form.show();
-        TypeInputs(form, "35ГДН-1-4");
-        Click(form.controls().Button1);
-        Click(form.controls().Button2);
+        BothStepsRun(form, "35ГДН-1-4");
         SaveDialogAnswer answer(3, dir_.filePath("soviet"));
         BoxCloser boxes;
         Click(form.controls().Button7);
@@ -200,10 +205,7 @@ private slots:
     // the report's readings are the F1 and F2 that the step took.
     void editedF1AfterTheStepChangesNoExport() {
         TForm1 form;
-        form.show();
-        TypeInputs(form, "seam");
-        Click(form.controls().Button1);
-        Click(form.controls().Button2);
+        BothStepsRun(form, "seam");
         const double qms = form.record().Qms;
         form.setText(vufelor::field::F1, "30");
 
