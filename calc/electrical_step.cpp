@@ -30,6 +30,7 @@ void Compute(SpeakerRecord& r, FieldAccess& fields) {
 }
 
 } // namespace
+
 void ElectricalStep(SpeakerRecord& record, FieldAccess& fields) {
     try {
         Compute(record, fields);

@@ -33,6 +33,7 @@ void Compute(SpeakerRecord& r, FieldAccess& fields) {
 }
 
 } // namespace
+
 void MechanicalStep(SpeakerRecord& record, FieldAccess& fields) {
     try {
         Compute(record, fields);

@@ -15,16 +15,18 @@ namespace {
 
 QString Number(long double value, const char* quantity) {
     const double rounded = static_cast<double>(value);
-    if (!std::isfinite(rounded))
+    if (!std::isfinite(rounded)) {
         throw ExportRefused(ExportRefused::Reason::NotComputable, quantity);
+    }
     return QString::fromStdString(PlainNumber(rounded));
 }
 
 void CheckModelName(const std::string& name) {
     const bool control = std::any_of(name.begin(), name.end(),
                                      [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-    if (control)
+    if (control) {
         throw ExportRefused(ExportRefused::Reason::NameNotAllowed, QSpeakersFormatName);
+    }
 }
 
 // The total Q of a closed box that the sealed box starts at: the flattest response (Butterworth).
@@ -113,8 +115,9 @@ std::string QSpeakersProject(const ExportedDriver& d) {
     xml.writeEndDocument();
     // Auto-formatting starts the document with a line break; QSpeakers' own files start with
     // the DOCTYPE.
-    if (bytes.startsWith('\n'))
+    if (bytes.startsWith('\n')) {
         bytes.remove(0, 1);
+    }
     return bytes.toStdString();
 }
 

@@ -11,32 +11,38 @@ namespace vufelor {
 QString ApplicationTitle(const QString& programFile) {
     QString name = QFileInfo(programFile).fileName();
     const qsizetype point = name.indexOf(u'.');
-    if (point >= 0)
+    if (point >= 0) {
         name.truncate(point);
+    }
     return name.left(1) + name.mid(1).toLower();
 }
 
 QString WithClosingPeriod(const QString& message) {
-    if (message.isEmpty() || message.back().unicode() <= u'.')
+    if (message.isEmpty() || message.back().unicode() <= u'.') {
         return message;
+    }
     return message + u'.';
 }
 
-void ShowErrorBox(QWidget* owner, const QString& message) {
-    QMessageBox box(QMessageBox::Critical,
-                    ApplicationTitle(QCoreApplication::applicationFilePath()),
+namespace {
+
+// A modal box with one OK button and the program's title; returns when it is closed.
+void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& message) {
+    QMessageBox box(icon, ApplicationTitle(QCoreApplication::applicationFilePath()),
                     WithClosingPeriod(message), QMessageBox::Ok, owner);
     // A file name in a message is shown as it is, even when it looks like markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
+} // namespace
+
+void ShowErrorBox(QWidget* owner, const QString& message) {
+    ShowBox(owner, QMessageBox::Critical, message);
+}
+
 void ShowNoteBox(QWidget* owner, const QString& message) {
-    QMessageBox box(QMessageBox::Information,
-                    ApplicationTitle(QCoreApplication::applicationFilePath()),
-                    WithClosingPeriod(message), QMessageBox::Ok, owner);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ShowBox(owner, QMessageBox::Information, message);
 }
 
 void RunCommand(QWidget* owner, const std::function<void()>& command) noexcept {

@@ -39,8 +39,9 @@ void TestFormulas::matchSteps() {
     const Values formulas = ProgramFormulas(readings);
     int compared = 0;
     for (std::size_t q = ReadingCount; q < static_cast<std::size_t>(Quantity::Bl); ++q) {
-        if (!std::isfinite(steps[q]))
+        if (!std::isfinite(steps[q])) {
             continue;
+        }
         ++compared;
         QVERIFY2(std::fabs(formulas[q] - steps[q]) <= 1e-13 * std::fabs(steps[q]),
                  qPrintable(QString::fromUtf8(Info(QuantityAt(q)).symbol.data()) + ": " +
@@ -100,8 +101,9 @@ double Bl(const std::array<double, 6>& sheet) {
 void TestFormulas::dataSheets() {
     QFETCH(QStringList, sheet);
     std::array<double, 6> inputs{};
-    for (std::size_t i = 0; i < inputs.size(); ++i)
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
         inputs[i] = sheet[qsizetype(i)].toDouble();
+    }
     const double computed = Bl(inputs);
     const double printed = sheet[6].toDouble();
 

@@ -57,10 +57,12 @@ void TestUncertainty::monteCarlo_data() {
     QTest::addColumn<Resolutions>("resolutions");
     QTest::newRow("simple instruments") << GoodReadings << DefaultResolutions();
     Resolutions coarse = DefaultResolutions();
-    for (Quantity q : {Quantity::Fs, Quantity::F1, Quantity::F2, Quantity::FsLoaded})
+    for (Quantity q : {Quantity::Fs, Quantity::F1, Quantity::F2, Quantity::FsLoaded}) {
         coarse[static_cast<std::size_t>(q)] = {0.01, true}; // a generator's dial
-    for (Quantity q : {Quantity::Re, Quantity::Rmax, Quantity::Z1k})
+    }
+    for (Quantity q : {Quantity::Re, Quantity::Rmax, Quantity::Z1k}) {
         coarse[static_cast<std::size_t>(q)] = {0.1, false}; // a 3½-digit meter
+    }
     QTest::newRow("dial and 3.5-digit meter") << GoodReadings << coarse;
     QTest::newRow("light weight") << Readings{6.2, 42.0, 48.0, 0.13, 7.5, 30.6, 57.7, 4.0, 38.0}
                                   << DefaultResolutions();
@@ -96,10 +98,11 @@ void TestUncertainty::monteCarlo() {
         DeriveParameters(v, ProgramAir);
         for (std::size_t q = 0; q < QuantityCount; ++q) {
             const double off = v[q] - nominal[q];
-            if (normal)
+            if (normal) {
                 inside[q] += std::fabs(off) <= u[q];
-            else
+            } else {
                 sumOfSquares[q] += off * off;
+            }
         }
     }
     for (std::size_t q = ReadingCount; q < QuantityCount; ++q) {

@@ -29,8 +29,9 @@ using Writer = std::function<std::string(const ExportedDriver&)>;
 
 QByteArray Golden(const QString& name) {
     QFile file(QStringLiteral(EXCHANGE_TEST_DATA "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         qFatal("missing golden file %s", qPrintable(name));
+    }
     return file.readAll();
 }
 
@@ -51,10 +52,12 @@ ExportedDriver KnownDriver(const analysis::Air& air = analysis::WinIsdAir) {
 QString ReadBackModel(const std::string& project) {
     QXmlStreamReader xml(QByteArray::fromStdString(project));
     while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("speaker"))
+        if (xml.name() == QLatin1String("speaker")) {
             return xml.attributes().value(QLatin1String("model")).toString();
-        if (xml.name() != QLatin1String("project"))
+        }
+        if (xml.name() != QLatin1String("project")) {
             xml.skipCurrentElement();
+        }
     }
     return QStringLiteral("(no speaker: %1)").arg(xml.errorString());
 }
@@ -263,10 +266,12 @@ private slots:
         QFETCH(QString, mechanical);
         QFETCH(int, step);
         FieldTable fields;
-        for (std::string_view name : vufelor::field::ElectricalResults)
+        for (std::string_view name : vufelor::field::ElectricalResults) {
             fields.setText(name, electrical.toStdString());
-        for (std::string_view name : vufelor::field::MechanicalResults)
+        }
+        for (std::string_view name : vufelor::field::MechanicalResults) {
             fields.setText(name, "2");
+        }
         // One result field of the mechanical step is enough to make it missing.
         fields.setText(vufelor::field::MechanicalResults.back(), mechanical.toStdString());
         QCOMPARE(int(vufelor::analysis::StepStillToRun(fields)), step);

@@ -39,8 +39,9 @@ std::string WinIsdOf(const vufelor::SpeakerRecord& record) {
 // The number after "key=" in a WinISD file.
 double WinIsdValue(const QByteArray& file, const QByteArray& key) {
     for (const QByteArray& line : file.split('\n')) {
-        if (line.startsWith(key + '='))
+        if (line.startsWith(key + '=')) {
             return line.mid(key.size() + 1).trimmed().toDouble();
+        }
     }
     return qQNaN();
 }
@@ -52,16 +53,19 @@ public:
     SaveDialogAnswer(int typeIndex, QString path) : typeIndex_(typeIndex), path_(std::move(path)) {
         connect(&poll_, &QTimer::timeout, this, [this] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || answered_)
+            if (dialog == nullptr || answered_) {
                 return;
+            }
             auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
             auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-            if (types == nullptr || name == nullptr)
+            if (types == nullptr || name == nullptr) {
                 return;
+            }
             answered_ = true;
             types->setFocus();
-            for (int i = 0; i < typeIndex_; ++i)
+            for (int i = 0; i < typeIndex_; ++i) {
                 QTest::keyClick(types, Qt::Key_Down);
+            }
             name->setFocus();
             name->setText(path_);
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
@@ -89,12 +93,21 @@ void TypeInputs(TForm1& form, const char* model) {
         {vufelor::field::Fs, "48"},         {vufelor::field::F1, "38"},
         {vufelor::field::F2, "61"},         {vufelor::field::AddedMass, "10"},
         {vufelor::field::FsLoaded, "36"}};
-    for (const auto& input : inputs)
+    for (const auto& input : inputs) {
         form.setText(input.first, input.second);
+    }
 }
 
 void Click(QPushButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The window shown, the known inputs typed under that model name, and both "Ok" pressed.
+void BothStepsRun(TForm1& form, const char* model) {
+    form.show();
+    TypeInputs(form, model);
+    Click(form.controls().Button1);
+    Click(form.controls().Button2);
 }
 
 } // namespace
@@ -157,10 +170,12 @@ private slots:
         TForm1 form;
         form.show();
         TypeInputs(form, model.toUtf8().constData());
-        if (stepsRun >= 1)
+        if (stepsRun >= 1) {
             Click(form.controls().Button1);
-        if (stepsRun >= 2)
+        }
+        if (stepsRun >= 2) {
             Click(form.controls().Button2);
+        }
 
         const QString path =
             dir_.filePath(QStringLiteral("refused%1").arg(QTest::currentDataTag()));
@@ -175,10 +190,7 @@ private slots:
     // A Cyrillic name goes into a WinISD file in Latin letters, and a box says how it was spelled.
     void cyrillicNameForWinIsdIsTransliterated() {
         TForm1 form;
-        form.show();
-        TypeInputs(form, "35ГДН-1-4");
-        Click(form.controls().Button1);
-        Click(form.controls().Button2);
+        BothStepsRun(form, "35ГДН-1-4");
         SaveDialogAnswer answer(3, dir_.filePath("soviet"));
         BoxCloser boxes;
         Click(form.controls().Button7);
@@ -193,10 +205,7 @@ private slots:
     // the report's readings are the F1 and F2 that the step took.
     void editedF1AfterTheStepChangesNoExport() {
         TForm1 form;
-        form.show();
-        TypeInputs(form, "seam");
-        Click(form.controls().Button1);
-        Click(form.controls().Button2);
+        BothStepsRun(form, "seam");
         const double qms = form.record().Qms;
         form.setText(vufelor::field::F1, "30");
 
