@@ -3,6 +3,9 @@
 #include "analysis/program_steps.h"
 #include "calc/failure.h"
 #include "cli/commands.h"
+#include "cli/input_files.h"
+#include "cli/messages.h"
+#include "cli/standard_options.h"
 #include "exchange/export_refused.h"
 #include "exchange/exported_driver.h"
 #include "exchange/qspeakers_project.h"
@@ -97,6 +100,7 @@ std::string Phrase(const ExportRefused& refused, const Format& format) {
 bool ExportOne(const QString& input, const QString& outputPath, const Format& format) {
     const std::string path = QFile::encodeName(input).toStdString();
     try {
+        ReadParameterFileInput(input); // refuses a folder, a curve or a file without readings
         FieldTable fields;
         const SpeakerRecord record = RecomputeFromFile(path, fields);
         switch (analysis::StepStillToRun(fields)) {
@@ -113,10 +117,9 @@ bool ExportOne(const QString& input, const QString& outputPath, const Format& fo
         std::printf("%s\n", qUtf8Printable(outputPath));
         return true;
     } catch (const ExportRefused& refused) {
-        std::fprintf(stderr, "vufelor-cli: %s: %s\n", qUtf8Printable(input),
-                     Phrase(refused, format).c_str());
+        FileError("export", input, Phrase(refused, format));
     } catch (const Failure& failure) {
-        std::fprintf(stderr, "vufelor-cli: %s: %s\n", qUtf8Printable(input), failure.what());
+        FileError("export", input, failure.what());
     }
     return false;
 }
@@ -129,7 +132,6 @@ int Export(const QStringList& arguments) {
         QStringLiteral("Writes each parameter file's driver, with both steps recomputed, in the "
                        "format of an enclosure-design program. Without -o each output goes next "
                        "to its input, with the format's extension."));
-    parser.addHelpOption();
     const QCommandLineOption format(QStringLiteral("format"),
                                     QStringLiteral("Output format: %1.").arg(FormatNames()),
                                     QStringLiteral("name"));
@@ -141,36 +143,25 @@ int Export(const QStringList& arguments) {
     parser.addOption(output);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Parameter files."),
                                  QStringLiteral("FILE..."));
-    if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "vufelor-cli export: %s\n", qUtf8Printable(parser.errorText()));
-        return ExitUsage;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qUtf8Printable(parser.helpText()), stdout);
-        return ExitSuccess;
-    }
+    if (const auto exit = ParseCommandLine(parser, arguments, "export",
+                                           QStringLiteral("--format NAME [-o OUT] FILE...")))
+        return *exit;
     const Format* chosen = FindFormat(parser.value(format));
     const QStringList inputs = parser.positionalArguments();
-    if (chosen == nullptr || inputs.isEmpty()) {
-        std::fprintf(stderr, "vufelor-cli export: %s\n\n%s",
-                     chosen == nullptr ? qUtf8Printable(QStringLiteral("--format must be one of ") +
-                                                        FormatNames())
-                                       : "no parameter file given",
-                     qUtf8Printable(parser.helpText()));
-        return ExitUsage;
-    }
+    if (chosen == nullptr)
+        return UsageError("export", QStringLiteral("--format must be one of ") + FormatNames());
+    if (inputs.isEmpty())
+        return UsageError("export", QStringLiteral("no parameter file given"));
     const QString out = parser.value(output);
     if (inputs.size() > 1 && !out.isEmpty() && !QFileInfo(out).isDir()) {
-        std::fprintf(stderr, "vufelor-cli export: with several files, -o must name a folder\n");
-        return ExitUsage;
+        return UsageError("export", QStringLiteral("with several files, -o must name a folder"));
     }
 
     bool allExported = true;
     for (const QString& input : inputs) {
         const QString target = OutputPath(input, out, inputs.size() == 1, *chosen);
         if (QFileInfo(target).absoluteFilePath() == QFileInfo(input).absoluteFilePath()) {
-            std::fprintf(stderr, "vufelor-cli: %s: the export would replace the file itself\n",
-                         qUtf8Printable(input));
+            FileError("export", input, "the export would replace the file itself");
             allExported = false;
             continue;
         }
