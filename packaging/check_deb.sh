@@ -55,9 +55,10 @@ for f in ./usr/bin/vufelor ./usr/bin/vufelor-cli ./usr/share/man/man1/vufelor-cl
     grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
 done
 depends=$(dpkg-deb --field "$deb" Depends)
-# Qt, the C++ runtime and the fit's solver come from dpkg-shlibdeps, the fonts from the
-# package's own list.
-for lib in libqt6widgets6 libqt6core6 libstdc++6 libcminpack1 fonts-liberation2; do
+# Qt, the C++ runtime and the fit's solver come from dpkg-shlibdeps, the fonts and Qt's
+# translations from the package's own list.
+for lib in libqt6widgets6 libqt6core6 libstdc++6 libcminpack1 fonts-liberation2 \
+    qt6-translations-l10n; do
     grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib"
 done
 
