@@ -48,7 +48,9 @@ echo "package: $(basename "$deb")"
 dpkg-deb --field "$deb" Package Version Architecture Depends
 
 contents=$(dpkg-deb --contents "$deb")
-for f in ./usr/bin/vufelor ./usr/bin/vufelor-cli ./usr/share/man/man1/vufelor-cli.1 \
+for f in ./usr/bin/vufelor ./usr/bin/vufelor-cli ./usr/share/man/man1/vufelor.1 \
+    ./usr/share/man/man1/vufelor-cli.1 ./usr/share/man/man1/vufelor-cli-report.1 \
+    ./usr/share/man/man1/vufelor-cli-fit.1 ./usr/share/man/man1/vufelor-cli-export.1 \
     ./usr/share/applications/org.example.vufelor.desktop \
     ./usr/share/icons/hicolor/scalable/apps/org.example.vufelor.svg \
     ./usr/share/metainfo/org.example.vufelor.metainfo.xml; do
