@@ -94,8 +94,10 @@ std::variant<Options, int> Parse(const QStringList& arguments) {
         options.pdf = parser.value(pdf);
     for (const QString& setting : parser.values(resolution)) {
         if (!SetResolution(options.resolutions, setting)) {
-            return UsageError(Command,
-                              QStringLiteral("--resolution: not a resolution: '%1'").arg(setting));
+            QString problem = QStringLiteral("--resolution: not a resolution: '%1'").arg(setting);
+            if (setting.contains(u','))
+                problem += QStringLiteral(" (the command line wants a point)");
+            return UsageError(Command, problem);
         }
     }
     options.files = parser.positionalArguments();

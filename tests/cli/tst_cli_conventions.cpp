@@ -130,6 +130,11 @@ void TestCliConventions::usageErrorIsOneLineAndAHint_data() {
         << "vufelor-cli fit: --re: '6,05' is not a number: the command line wants a point, as in "
            "6.05"
         << hint("fit");
+    QTest::newRow("report, a resolution with a decimal comma")
+        << QStringList{"report", "--resolution", "Fs=0,5", "EXAMPLE"}
+        << "vufelor-cli report: --resolution: not a resolution: 'Fs=0,5' (the command line wants "
+           "a point)"
+        << hint("report");
     QTest::newRow("fit, not a number at all")
         << QStringList{"fit", "EXAMPLE", "--re", "six"}
         << "vufelor-cli fit: --re: 'six' is not a number" << hint("fit");
