@@ -16,10 +16,19 @@ using Q = Quantity;
 // readings are called inconsistent: 3 leaves a chance of about 0.3% of a false alarm.
 constexpr double CoverageFactor = 3.0;
 
-// The weight's range: between half and three times Mms it lowers Fs by about 18 to 50%, where
-// Mms and Vas are least sensitive to the frequency readings.
-constexpr double LightestWeight = 0.5;
-constexpr double HeaviestWeight = 3.0;
+// The weight is judged by what it does to the resonance, which the user measures: aim for a drop
+// of Fs by 25 to 40% (a weight of about 0.8 to 1.8 × Mms). Below 20% the small difference between
+// Fs and FsLoaded magnifies the frequency readings' errors in Mms and Vas; above 50% the weight is
+// over 3 × Mms and pulls the diaphragm off its rest position, an error the resolution of the
+// readings does not show.
+constexpr double AimedDropLow = 25, AimedDropHigh = 40; // percent
+constexpr double SmallestDrop = 20, LargestDrop = 50;   // percent
+
+// The weight, in units of Mms, that lowers Fs by this many percent.
+double WeightForDrop(double percent) {
+    const double ratio = 1 - percent / 100;
+    return 1 / (ratio * ratio) - 1;
+}
 
 // Numbers in the sentences. Wild readings can overflow what a sentence computes from them; such
 // a number is named, never printed as inf or nan.
@@ -224,17 +233,39 @@ private:
         }
         const double ratio = mass / mms;
         const double lowered = 100 * (1 - (*this)(Q::FsLoaded) / (*this)(Q::Fs));
-        c.passed = ratio >= LightestWeight && ratio <= HeaviestWeight;
+        c.passed = lowered >= SmallestDrop && lowered <= LargestDrop;
         const std::string what = "The weight " + En(mass) + " g is " + En(ratio, 2) +
                                  " x Mms and lowers Fs by " + En(lowered, 2) + "%";
         const std::string whatRu = "Грузик " + Ru(mass) + " г — это " + Ru(ratio, 2) +
                                    " × Mms, он понижает Fs на " + Ru(lowered, 2) + " %";
         if (c.passed) {
-            c.english = what + ", within 1/2 to 3 x Mms (a drop of about 18 to 50%).";
-            c.russian = whatRu + ", в пределах от ½ до 3 × Mms (понижение примерно на 18–50 %).";
+            c.english = what + ", within " + En(SmallestDrop) + " to " + En(LargestDrop) +
+                        "% (aim for 25 to 40%).";
+            c.russian = whatRu + ", в пределах " + Ru(SmallestDrop) + "–" + Ru(LargestDrop) +
+                        " % (лучше всего 25–40 %).";
             return;
         }
-        // The same readings with a weight equal to Mms, which lowers Fs by 29%.
+        const double lightest = WeightForDrop(AimedDropLow) * mms;
+        const double heaviest = WeightForDrop(AimedDropHigh) * mms;
+        const std::string advice = " Use a weight of " + En(lightest, 2) + " to " +
+                                   En(heaviest, 2) + " g, which lowers Fs by 25 to 40%.";
+        const std::string adviceRu = " Возьмите грузик от " + Ru(lightest, 2) + " до " +
+                                     Ru(heaviest, 2) + " г: он понизит Fs на 25–40 %.";
+        if (lowered > LargestDrop) {
+            c.english = what + ", more than " + En(LargestDrop) +
+                        "%: so heavy a weight pulls the diaphragm off its rest position, where "
+                        "the suspension is stiffer, so FsLoaded no longer belongs to the same "
+                        "compliance: an error of Mms and Vas that their +- does not include." +
+                        advice;
+            c.russian = whatRu + ", больше чем на " + Ru(LargestDrop) +
+                        " %: такой тяжёлый грузик смещает диффузор из положения покоя, где "
+                        "подвес жёстче, и F`s относится уже к другой гибкости: эту ошибку Mms и "
+                        "Vas их «±» не учитывает." +
+                        adviceRu;
+            return;
+        }
+        // Too light: the frequency readings' errors, compared with a weight equal to Mms, which
+        // lowers Fs by 29%.
         Readings actual{};
         for (std::size_t i = 0; i < ReadingCount; ++i)
             actual[i] = v_[i];
@@ -245,22 +276,25 @@ private:
         const auto [mmsBest, vasBest] = relativeErrors(better);
         const double mmsFactor = mmsNow / mmsBest;
         const double vasFactor = vasNow / vasBest;
-        const std::string advice = " Use a weight between " + En(LightestWeight * mms) + " and " +
-                                   En(HeaviestWeight * mms) + " g.";
-        const std::string adviceRu = " Возьмите грузик от " + Ru(LightestWeight * mms) + " до " +
-                                     Ru(HeaviestWeight * mms) + " г.";
+        const std::string tooLight = ", less than " + En(SmallestDrop) + "%";
+        const std::string tooLightRu = ", меньше чем на " + Ru(SmallestDrop) + " %";
         // Readings far off the usual scale can leave the comparison without a number.
         if (!std::isfinite(mmsFactor) || !std::isfinite(vasFactor)) {
-            c.english =
-                what + ", outside 1/2 to 3 x Mms, which makes Mms and Vas less certain." + advice;
-            c.russian = whatRu + ", вне пределов от ½ до 3 × Mms, и Mms и Vas от этого менее " +
-                        "точны." + adviceRu;
+            c.english = what + tooLight +
+                        ": the small difference between Fs and FsLoaded makes Mms and Vas less "
+                        "certain." +
+                        advice;
+            c.russian = whatRu + tooLightRu +
+                        ": из-за малой разницы между Fs и F`s Mms и Vas менее точны." + adviceRu;
             return;
         }
-        c.english = what + ", outside 1/2 to 3 x Mms: the errors of Mms and Vas are " +
+        c.english = what + tooLight +
+                    ": the small difference between Fs and FsLoaded makes the errors of Mms and "
+                    "Vas " +
                     En(mmsFactor, 2) + " and " + En(vasFactor, 2) +
                     " times those with a weight of about " + En(mms) + " g." + advice;
-        c.russian = whatRu + ", вне пределов от ½ до 3 × Mms: погрешности Mms и Vas в " +
+        c.russian = whatRu + tooLightRu +
+                    ": из-за малой разницы между Fs и F`s погрешности Mms и " + "Vas в " +
                     Ru(mmsFactor, 2) + " и " + Ru(vasFactor, 2) +
                     " раза больше, чем с грузиком около " + Ru(mms) + " г." + adviceRu;
     }

@@ -2,6 +2,7 @@
 // and a small weight.
 #include "ui/font_configuration.h"
 #include "ui/form1.h"
+#include "ui/qt_translation.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
     int toolkitArgc = argc > 0 ? 1 : 0;
     vufelor::FontConfigurationLoader fontConfiguration;
     QApplication application(toolkitArgc, argv);
+    vufelor::LoadQtTranslation(application);
     fontConfiguration.wait();
     TForm1 Form1;
     Form1.show();

@@ -3,6 +3,9 @@
 #include "analysis/program_steps.h"
 #include "calc/failure.h"
 #include "cli/commands.h"
+#include "cli/input_files.h"
+#include "cli/messages.h"
+#include "cli/standard_options.h"
 #include "exchange/export_formats.h"
 #include "exchange/export_refused.h"
 #include "exchange/transliteration.h"
@@ -35,7 +38,7 @@ QString FormatNames() {
 }
 
 void Complain(const QString& input, const std::string& message) {
-    std::fprintf(stderr, "vufelor-cli export: %s: %s\n", qUtf8Printable(input), message.c_str());
+    FileError("export", input, message);
 }
 
 // Where a file's export goes: next to it with the format's extension in place of its own, into
@@ -66,8 +69,8 @@ std::string Phrase(const ExportRefused& refused, const ExportFormat& format) {
 // and gives nothing when they are not.
 std::optional<analysis::FileRun> Computed(const QString& input) {
     try {
-        analysis::FileRun run = analysis::RunParameterFile(
-            ReadWholeFile(QFile::encodeName(input).toStdString()), analysis::DefaultResolutions());
+        analysis::FileRun run = analysis::RunParameterFile(ReadParameterFileInput(input),
+                                                           analysis::DefaultResolutions());
         analysis::RequireBothSteps(run.fields, StepsFailed);
         return run;
     } catch (const Failure& failure) {
@@ -136,7 +139,6 @@ int Export(const QStringList& arguments) {
         QStringLiteral("Writes each parameter file's driver, with both steps recomputed, in the "
                        "format of an enclosure-design program. Without -o each output goes next "
                        "to its input, with the format's extension."));
-    parser.addHelpOption();
     const QCommandLineOption format(QStringLiteral("format"),
                                     QStringLiteral("Output format: %1.").arg(FormatNames()),
                                     QStringLiteral("name"));
@@ -149,23 +151,17 @@ int Export(const QStringList& arguments) {
     parser.addOption(output);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Parameter files."),
                                  QStringLiteral("FILE..."));
-    if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "vufelor-cli export: %s\n", qUtf8Printable(parser.errorText()));
-        return ExitUsage;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qUtf8Printable(parser.helpText()), stdout);
-        return ExitSuccess;
+    if (const auto exit = ParseCommandLine(parser, arguments, "export",
+                                           QStringLiteral("--format NAME [-o OUT] FILE..."))) {
+        return *exit;
     }
     const ExportFormat* chosen = FindExportFormat(parser.value(format).toStdString());
     const QStringList inputs = parser.positionalArguments();
-    if (chosen == nullptr || inputs.isEmpty()) {
-        std::fprintf(stderr, "vufelor-cli export: %s\n\n%s",
-                     chosen == nullptr ? qUtf8Printable(QStringLiteral("--format must be one of ") +
-                                                        FormatNames())
-                                       : "no parameter file given",
-                     qUtf8Printable(parser.helpText()));
-        return ExitUsage;
+    if (chosen == nullptr) {
+        return UsageError("export", QStringLiteral("--format must be one of ") + FormatNames());
+    }
+    if (inputs.isEmpty()) {
+        return UsageError("export", QStringLiteral("no parameter file given"));
     }
     const QString out = parser.value(output);
     const bool oneFile = !out.isEmpty() && !QFileInfo(out).isDir();
@@ -173,9 +169,8 @@ int Export(const QStringList& arguments) {
         if (chosen->name == "csv") {
             return ExportTable(inputs, out) ? ExitSuccess : ExitSomeInputFailed;
         }
-        std::fprintf(stderr, "vufelor-cli export: with several files, -o must name a folder "
-                             "(or the one CSV table)\n");
-        return ExitUsage;
+        return UsageError("export", QStringLiteral("with several files, -o must name a folder "
+                                                   "(or the one CSV table)"));
     }
 
     bool allExported = true;

@@ -1,6 +1,9 @@
 // vufelor-cli fit: the readings and the model fit of measured impedance curves.
 #include "cli/commands.h"
 #include "cli/fit_plot.h"
+#include "cli/input_files.h"
+#include "cli/messages.h"
+#include "cli/standard_options.h"
 
 #include "calc/failure.h"
 #include "calc/field_access.h"
@@ -37,15 +40,6 @@ std::string Text(double value, int digits = 6) {
     return std::string(text, end);
 }
 
-std::optional<double> Number(const QString& text) {
-    const std::string bytes = text.toStdString();
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
-    if (error != std::errc() || end != bytes.data() + bytes.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 std::string Path(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
@@ -57,7 +51,7 @@ struct InputFailure {
 
 sweep::Curve LoadCurve(const QString& path) {
     try {
-        return sweep::ReadCurve(ReadWholeFile(Path(path)));
+        return sweep::ReadCurve(ReadInputFile(path));
     } catch (const std::exception& error) {
         throw InputFailure{path.toStdString() + ": " + error.what()};
     }
@@ -113,11 +107,10 @@ bool PrintComparison(const std::vector<sweep::Comparison>& comparisons) {
              (c.agrees() ? "" : "  DISAGREE"));
         if (!c.agrees()) {
             all = false;
-            std::fprintf(stderr,
-                         "vufelor-cli: warning: %s from the readings and from the fit differ by "
-                         "more than the curve's noise explains: the curve may hold a second "
-                         "resonance or a measuring fault\n",
-                         c.name.c_str());
+            CommandError("fit", "warning: " + c.name +
+                                    " from the readings and from the fit differ by more than the "
+                                    "curve's noise explains: the curve may hold a second "
+                                    "resonance or a measuring fault");
         }
     }
     return all;
@@ -169,33 +162,28 @@ int Fit(const QStringList& arguments) {
                                         "OUT");
     const QCommandLineOption outputOption({"o", "output"},
                                           "write a parameter file, as \"Сохранить\" would", "OUT");
-    const QCommandLineOption helpOption({"h", "help"}, "show this help");
     parser.addOptions(
-        {reOption, loadedOption, massOption, diameterOption, plotOption, outputOption, helpOption});
+        {reOption, loadedOption, massOption, diameterOption, plotOption, outputOption});
 
-    const auto usage = [&](const QString& problem) {
-        std::fprintf(stderr, "vufelor-cli fit: %s\n\n%s", qUtf8Printable(problem),
-                     qUtf8Printable(parser.helpText()));
-        return ExitUsage;
-    };
-    if (!parser.parse(arguments))
-        return usage(parser.errorText());
-    if (parser.isSet(helpOption)) {
-        std::fputs(qUtf8Printable(parser.helpText()), stdout);
-        return ExitSuccess;
-    }
+    const auto usage = [](const QString& problem) { return UsageError("fit", problem); };
+    if (const auto exit = ParseCommandLine(parser, arguments, "fit",
+                                           QStringLiteral("[OPTION...] FREE --re OHMS")))
+        return *exit;
     if (parser.positionalArguments().size() != 1)
         return usage("give exactly one free-air curve");
-    const std::optional<double> re = Number(parser.value(reOption));
-    if (!parser.isSet(reOption) || !re || !(*re > 0))
+    const std::optional<double> re = CommandLineNumber(parser.value(reOption));
+    if (parser.isSet(reOption) && !re)
+        return usage(NumberProblem(QStringLiteral("--re"), parser.value(reOption)));
+    if (!re || !(*re > 0))
         return usage("--re must be the ohmmeter's reading, a number above 0");
     if (parser.isSet(loadedOption) != parser.isSet(massOption))
         return usage("--loaded and --mass go together");
     std::optional<double> mass, diameter;
-    if (parser.isSet(massOption) && !(mass = Number(parser.value(massOption))))
-        return usage("--mass must be a number of grams");
-    if (parser.isSet(diameterOption) && !(diameter = Number(parser.value(diameterOption))))
-        return usage("--diameter must be a number of metres");
+    if (parser.isSet(massOption) && !(mass = CommandLineNumber(parser.value(massOption))))
+        return usage(NumberProblem(QStringLiteral("--mass"), parser.value(massOption)));
+    if (parser.isSet(diameterOption) &&
+        !(diameter = CommandLineNumber(parser.value(diameterOption))))
+        return usage(NumberProblem(QStringLiteral("--diameter"), parser.value(diameterOption)));
 
     const QString freePath = parser.positionalArguments().front();
     try {
@@ -236,10 +224,10 @@ int Fit(const QStringList& arguments) {
             WriteParameterFile(parser.value(outputOption), QFileInfo(freePath).completeBaseName(),
                                *re, diameter, readings, mass, loaded);
     } catch (const InputFailure& failure) {
-        std::fprintf(stderr, "vufelor-cli fit: %s\n", failure.message.c_str());
+        CommandError("fit", failure.message);
         return ExitSomeInputFailed;
     } catch (const Failure& failure) {
-        std::fprintf(stderr, "vufelor-cli fit: %s\n", failure.what());
+        CommandError("fit", failure.what());
         return ExitSomeInputFailed;
     }
     return ExitSuccess;

@@ -1,5 +1,7 @@
 // vufelor-cli: the window's calculations without the window.
 #include "cli/commands.h"
+#include "cli/messages.h"
+#include "cli/standard_options.h"
 
 #include <QGuiApplication>
 
@@ -12,6 +14,7 @@ namespace {
 
 const char* const Usage =
     "Usage: vufelor-cli COMMAND [OPTION...] FILE...\n"
+    "       vufelor-cli --version\n"
     "\n"
     "Commands:\n"
     "  report   inputs, results, derived parameters, checks and uncertainties\n"
@@ -19,7 +22,8 @@ const char* const Usage =
     "  fit      readings and model fit of a measured impedance curve\n"
     "  export   parameter files as driver files of enclosure-design programs\n"
     "\n"
-    "Run 'vufelor-cli COMMAND --help' for a command's options.\n";
+    "Run 'vufelor-cli COMMAND --help' for a command's options, 'man vufelor-cli-COMMAND'\n"
+    "for its manual.\n";
 
 using Command = std::function<int(const QStringList&)>;
 
@@ -35,35 +39,37 @@ const std::map<QString, Command>& Commands() {
 // Qt's own notes (a missing runtime folder of the offscreen platform, say) are not the
 // command's output; only what would end the program gets through.
 void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) {
-        std::fprintf(stderr, "vufelor-cli: %s\n", qUtf8Printable(message));
-    }
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        vufelor::cli::CommandError("", message.toStdString());
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // Drawing text into a PDF or a picture needs a GUI application, not a display.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    // Nothing here is ever shown on a screen: text, JSON, CSV and exports need no display, and
+    // PDF pages and pictures draw offscreen. So no display is even looked for, and a DISPLAY
+    // that names an unreachable server cannot stop the program.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(KeepQtQuiet);
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("vufelor-cli"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(VUFELOR_VERSION));
 
     QStringList arguments = QGuiApplication::arguments();
     arguments.removeFirst();
-    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") ||
-        arguments.first() == QLatin1String("-h")) {
-        std::fputs(Usage, arguments.isEmpty() ? stderr : stdout);
-        return arguments.isEmpty() ? vufelor::cli::ExitUsage : vufelor::cli::ExitSuccess;
+    if (arguments.isEmpty())
+        return vufelor::cli::UsageError("", QStringLiteral("no command given"));
+    const QString& first = arguments.first();
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        std::fputs(Usage, stdout);
+        return vufelor::cli::ExitSuccess;
     }
-    const auto command = Commands().find(arguments.first());
-    if (command == Commands().end()) {
-        std::fprintf(stderr, "vufelor-cli: unknown command '%s'\n\n%s",
-                     qUtf8Printable(arguments.first()), Usage);
-        return vufelor::cli::ExitUsage;
+    if (first == QLatin1String("--version")) {
+        std::puts(vufelor::cli::VersionLine().toUtf8().constData());
+        return vufelor::cli::ExitSuccess;
     }
+    const auto command = Commands().find(first);
+    if (command == Commands().end())
+        return vufelor::cli::UsageError("", QStringLiteral("unknown command '%1'").arg(first));
     return command->second(arguments);
 }

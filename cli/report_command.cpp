@@ -3,7 +3,9 @@
 #include "analysis/driver_report.h"
 #include "calc/failure.h"
 #include "cli/commands.h"
-#include "files/file_io.h"
+#include "cli/input_files.h"
+#include "cli/messages.h"
+#include "cli/standard_options.h"
 #include "pdf/report_page.h"
 #include "report/report_writers.h"
 
@@ -13,6 +15,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <variant>
 
 namespace vufelor::cli {
 namespace {
@@ -30,9 +33,7 @@ void Write(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-void Complain(const QString& message) {
-    std::fprintf(stderr, "vufelor-cli report: %s\n", qUtf8Printable(message));
-}
+constexpr std::string_view Command = "report";
 
 // The error box's text: the message, and a period unless it is empty or already ends in a
 // character whose code is at most that of the period.
@@ -59,13 +60,13 @@ bool SetResolution(analysis::Resolutions& resolutions, const QString& setting) {
     return false;
 }
 
-std::optional<Options> Parse(const QStringList& arguments) {
+// The options, or the exit status when there is nothing to report (--help, a usage error).
+std::variant<Options, int> Parse(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Reads parameter files, recomputes both steps as the window does, and prints each "
         "driver's readings, results, derived parameters, checks of the readings and the "
         "standard uncertainty of every number.");
-    parser.addHelpOption();
     const QCommandLineOption json("json", "Print JSON (see the man page for its schema).");
     const QCommandLineOption csv("csv", "Print CSV: a header line and one line per file.");
     const QCommandLineOption pdf("pdf", "Write the Russian one-page report of each file to OUT.",
@@ -78,23 +79,13 @@ std::optional<Options> Parse(const QStringList& arguments) {
         "NAME=VALUE");
     parser.addOptions({json, csv, pdf, resolution});
     parser.addPositionalArgument("FILE", "Parameter files, as the window saves them.", "FILE...");
-    if (!parser.parse(arguments)) {
-        Complain(parser.errorText());
-        return std::nullopt;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
-        // The parser names the program only; the command belongs in the usage line too.
-        QString help = parser.helpText();
-        help.replace(0, help.indexOf(u'\n'),
-                     QStringLiteral("Usage: vufelor-cli report [options] FILE..."));
-        std::fputs(qUtf8Printable(help), stdout);
-        return Options{.format = Format::Text, .pdf = {}, .resolutions = {}, .files = {}};
-    }
+    if (const auto exit =
+            ParseCommandLine(parser, arguments, Command, QStringLiteral("[OPTION...] FILE...")))
+        return *exit;
 
     Options options;
     if (parser.isSet(json) && parser.isSet(csv)) {
-        Complain("--json and --csv exclude each other");
-        return std::nullopt;
+        return UsageError(Command, QStringLiteral("--json and --csv exclude each other"));
     }
     options.format = parser.isSet(json)  ? Format::Json
                      : parser.isSet(csv) ? Format::Csv
@@ -103,14 +94,15 @@ std::optional<Options> Parse(const QStringList& arguments) {
         options.pdf = parser.value(pdf);
     for (const QString& setting : parser.values(resolution)) {
         if (!SetResolution(options.resolutions, setting)) {
-            Complain("not a resolution: '" + setting + "'");
-            return std::nullopt;
+            QString problem = QStringLiteral("--resolution: not a resolution: '%1'").arg(setting);
+            if (setting.contains(u','))
+                problem += QStringLiteral(" (the command line wants a point)");
+            return UsageError(Command, problem);
         }
     }
     options.files = parser.positionalArguments();
     if (options.files.isEmpty()) {
-        Complain("no parameter file given (see --help)");
-        return std::nullopt;
+        return UsageError(Command, QStringLiteral("no parameter file given"));
     }
     return options;
 }
@@ -118,11 +110,10 @@ std::optional<Options> Parse(const QStringList& arguments) {
 } // namespace
 
 int Report(const QStringList& arguments) {
-    const auto options = Parse(arguments);
-    if (!options)
-        return ExitUsage;
-    if (options->files.isEmpty()) // --help
-        return ExitSuccess;
+    const auto parsed = Parse(arguments);
+    if (const int* exit = std::get_if<int>(&parsed))
+        return *exit;
+    const Options* options = &std::get<Options>(parsed);
 
     // Text goes out without --pdf, or with a format asked for beside it.
     const bool print = !options->pdf || options->format != Format::Text;
@@ -140,11 +131,9 @@ int Report(const QStringList& arguments) {
         entry.file = QFile::encodeName(file).toStdString();
         try {
             entry.driver =
-                analysis::AnalyseParameterFile(ReadWholeFile(entry.file), options->resolutions);
+                analysis::AnalyseParameterFile(ReadParameterFileInput(file), options->resolutions);
         } catch (const Failure& failure) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "vufelor-cli report: %s: %s\n", entry.file.c_str(),
-                         AsInErrorBox(failure.what()).c_str());
+            FileError(Command, file, AsInErrorBox(failure.what()));
             anyFailed = true;
             continue;
         }
@@ -177,15 +166,14 @@ int Report(const QStringList& arguments) {
 
     if (options->pdf) {
         if (pages.empty()) {
-            Complain("no file could be read, so no PDF was written");
+            CommandError(Command, "no file could be read, so no PDF was written");
             return ExitSomeInputFailed;
         }
         try {
             pdf::SaveReportPdf(QFile::encodeName(*options->pdf).toStdString(), pages,
                                QDate::currentDate());
         } catch (const Failure& failure) {
-            std::fprintf(stderr, "vufelor-cli report: %s: %s\n", qUtf8Printable(*options->pdf),
-                         AsInErrorBox(failure.what()).c_str());
+            FileError(Command, *options->pdf, AsInErrorBox(failure.what()));
             return ExitSomeInputFailed;
         }
     }

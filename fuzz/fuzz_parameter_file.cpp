@@ -1,7 +1,8 @@
 // Any bytes as a parameter file. A file either opens or is refused with one of the reader's two
 // messages. A file that opens is saved again: the saved file opens, with the same model name
 // and every input at the same 15 digits, and saving that gives the same bytes again, so from the
-// first save on a file's inputs come back bit for bit.
+// first save on a file's inputs come back bit for bit. A saved file is never taken for a curve,
+// and one judged to hold no number opens as all zero.
 
 #include "property.h"
 
@@ -9,6 +10,7 @@
 #include "calc/field_numbers.h"
 #include "calc/record_numbers.h"
 #include "calc/speaker_record.h"
+#include "files/file_content.h"
 #include "files/parameter_file.h"
 
 #include <array>
@@ -87,7 +89,13 @@ bool SavedUnreadable(const SpeakerRecord& in) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto opened = Open(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // Any bytes can be judged; a file that holds no number after its name opens as all zero.
+    if (JudgeFileContent("input.zma", bytes) == FileContent::NameOnly) {
+        const auto empty = Open(bytes);
+        FUZZ_REQUIRE(empty && empty->Re == 0 && empty->FsLoaded == 0);
+    }
+    const auto opened = Open(bytes);
     if (!opened) {
         return 0;
     }
@@ -96,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::string saved = Save(*opened);
+    // What a save writes is always taken for a parameter file, whatever the file is named.
+    FUZZ_REQUIRE(JudgeFileContent("saved.zma", saved) == FileContent::ParameterFile);
     const auto reopened = Open(saved);
     if (SavedUnreadable(*opened)) {
         FUZZ_REQUIRE(!reopened);

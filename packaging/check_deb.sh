@@ -48,16 +48,19 @@ echo "package: $(basename "$deb")"
 dpkg-deb --field "$deb" Package Version Architecture Depends
 
 contents=$(dpkg-deb --contents "$deb")
-for f in ./usr/bin/vufelor ./usr/bin/vufelor-cli ./usr/share/man/man1/vufelor-cli.1 \
+for f in ./usr/bin/vufelor ./usr/bin/vufelor-cli ./usr/share/man/man1/vufelor.1 \
+    ./usr/share/man/man1/vufelor-cli.1 ./usr/share/man/man1/vufelor-cli-report.1 \
+    ./usr/share/man/man1/vufelor-cli-fit.1 ./usr/share/man/man1/vufelor-cli-export.1 \
     ./usr/share/applications/org.example.vufelor.desktop \
     ./usr/share/icons/hicolor/scalable/apps/org.example.vufelor.svg \
     ./usr/share/metainfo/org.example.vufelor.metainfo.xml; do
     grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
 done
 depends=$(dpkg-deb --field "$deb" Depends)
-# Qt, the C++ runtime and the fit's solver come from dpkg-shlibdeps, the fonts from the
-# package's own list.
-for lib in libqt6widgets6 libqt6core6 libstdc++6 libcminpack1 fonts-liberation2; do
+# Qt, the C++ runtime and the fit's solver come from dpkg-shlibdeps, the fonts and Qt's
+# translations from the package's own list.
+for lib in libqt6widgets6 libqt6core6 libstdc++6 libcminpack1 fonts-liberation2 \
+    qt6-translations-l10n; do
     grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib"
 done
 

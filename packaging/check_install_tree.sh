@@ -14,7 +14,9 @@ fail() {
     echo "check_install_tree: $*" >&2
     exit 1
 }
-for f in bin/vufelor bin/vufelor-cli share/man/man1/vufelor-cli.1 share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
+for f in bin/vufelor bin/vufelor-cli share/man/man1/vufelor.1 share/man/man1/vufelor-cli.1 \
+    share/man/man1/vufelor-cli-report.1 share/man/man1/vufelor-cli-fit.1 \
+    share/man/man1/vufelor-cli-export.1 share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
     share/metainfo/$id.metainfo.xml; do
     [ -f "$root/usr/$f" ] || fail "missing $f"
 done

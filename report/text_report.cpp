@@ -65,7 +65,9 @@ void AppendText(std::string& out, const FileReport& report) {
         out += "   [";
         out += Status(check);
         out += "] ";
-        Pad(out, analysis::SeverityName(check.severity), 8);
+        // The severity says how bad a failure is; beside "ok" it would read as one.
+        const bool failed = check.ran && !check.passed;
+        Pad(out, failed ? analysis::SeverityName(check.severity) : std::string_view(), 8);
         out += check.english;
         out += '\n';
     }

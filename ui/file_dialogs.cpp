@@ -2,6 +2,7 @@
 
 #include "exchange/export_formats.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +17,28 @@ namespace {
 
 std::string SystemPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
+}
+
+// The folder both dialogs start in: the working folder at first, then the folder of the file
+// last chosen in either. Kept for this run only. The dialogs are always given it, so that they
+// do not start where Qt's own notes from an earlier run say.
+QString& StartFolder() {
+    static QString folder = QDir::currentPath();
+    return folder;
+}
+
+void RememberFolderOf(const QString& path) {
+    StartFolder() = QFileInfo(path).absolutePath();
+}
+
+// A model name as a file name: no folder separators or characters that file systems refuse.
+QString AsFileName(const std::string& modelName) {
+    QString name = QString::fromStdString(modelName).trimmed();
+    for (QChar& c : name) {
+        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = u'_';
+    }
+    return name;
 }
 
 // In the order of OpenKind. Whether a curve was measured with the weight is the user's to say,
@@ -72,15 +95,16 @@ const SaveFilter& FilterNamed(const QString& filter) {
 std::optional<FileToOpen> AskFileToOpen(QWidget* parent) {
     QString filter = OpenFilters().front();
     const QString path = QFileDialog::getOpenFileName(
-        parent, QString(), QString(), OpenFilters().join(QStringLiteral(";;")), &filter);
+        parent, QString(), StartFolder(), OpenFilters().join(QStringLiteral(";;")), &filter);
     if (path.isEmpty())
         return std::nullopt;
+    RememberFolderOf(path);
     const auto kind = static_cast<OpenKind>(std::max<qsizetype>(0, OpenFilters().indexOf(filter)));
     return FileToOpen{SystemPath(path), kind};
 }
 
-std::optional<SaveChoice> AskFileToSave(QWidget* parent) {
-    QFileDialog dialog(parent);
+std::optional<SaveChoice> AskFileToSave(QWidget* parent, const std::string& modelName) {
+    QFileDialog dialog(parent, QString(), StartFolder());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     QStringList filters;
     for (const SaveFilter& filter : SaveFilters()) {
@@ -91,6 +115,10 @@ std::optional<SaveChoice> AskFileToSave(QWidget* parent) {
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
         dialog.setDefaultSuffix(FilterNamed(f).suffix);
     });
+    const QString proposed = AsFileName(modelName);
+    if (!proposed.isEmpty()) {
+        dialog.selectFile(proposed);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const SaveFilter& chosen = FilterNamed(dialog.selectedNameFilter());
@@ -99,6 +127,7 @@ std::optional<SaveChoice> AskFileToSave(QWidget* parent) {
     if (!chosen.suffix.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
         path += QLatin1Char('.') + chosen.suffix;
     }
+    RememberFolderOf(path);
     return SaveChoice{SystemPath(path), chosen.type, chosen.format};
 }
 

@@ -21,6 +21,9 @@ struct FileToOpen {
     OpenKind kind = OpenKind::ParameterFile;
 };
 
+// Both dialogs start in the folder of the file last chosen in either during this run (the working
+// folder before that); nothing of it is kept for the next run.
+
 // The platform's open dialog: the parameter file (no extension, every file shown) first and
 // chosen, then the two kinds of impedance curve. Nothing when the user cancels.
 std::optional<FileToOpen> AskFileToOpen(QWidget* parent);
@@ -36,7 +39,8 @@ struct SaveChoice {
 };
 
 // The platform's save dialog. The parameter file type takes any name as typed; the other types
-// add their extension to a name without one. It asks before it replaces an existing file.
-std::optional<SaveChoice> AskFileToSave(QWidget* parent);
+// add their extension to a name without one. It asks before it replaces an existing file. It
+// proposes the model name as the file's name.
+std::optional<SaveChoice> AskFileToSave(QWidget* parent, const std::string& modelName);
 
 } // namespace vufelor

@@ -1,8 +1,10 @@
 #include "ui/form1.h"
 
+#include "calc/field_names.h"
 #include "calc/field_numbers.h"
 #include "calc/steps.h"
 #include "files/parameter_file_commands.h"
+#include "ui/curve_offer.h"
 #include "ui/curve_open.h"
 #include "ui/decimal_separator.h"
 #include "ui/driver_export.h"
@@ -141,22 +143,26 @@ void TForm1::Button5Click() {
     close();
 }
 
-// The file type chosen in the dialog says what the file is.
+// The file type chosen in the dialog says what the file is, unless the file plainly says
+// otherwise.
 void TForm1::Button6Click() {
     const std::optional<vufelor::FileToOpen> chosen = vufelor::AskFileToOpen(this);
     if (!chosen)
         return;
-    if (chosen->kind == vufelor::OpenKind::ParameterFile) {
+    const std::optional<vufelor::OpenKind> kind = vufelor::ConfirmOpenKind(this, *chosen);
+    if (!kind)
+        return;
+    if (*kind == vufelor::OpenKind::ParameterFile) {
         vufelor::OpenParameterFile(record_, *this, [&] { return std::optional(chosen->path); });
         return;
     }
-    vufelor::OpenCurve(*this, chosen->path, chosen->kind == vufelor::OpenKind::LoadedCurve);
+    vufelor::OpenCurve(*this, chosen->path, *kind == vufelor::OpenKind::LoadedCurve);
 }
 
 // The type chosen in the save dialog decides what is written: the parameter file, as always, the
 // PDF report, or the driver for another program.
 void TForm1::Button7Click() {
-    const auto choice = vufelor::AskFileToSave(this);
+    const auto choice = vufelor::AskFileToSave(this, text(vufelor::field::ModelName));
     if (!choice)
         return;
     switch (choice->type) {

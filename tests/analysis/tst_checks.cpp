@@ -25,6 +25,8 @@ private slots:
     void goodReadingsPass();
     void fires_data();
     void fires();
+    void weightIsJudgedByTheDropOfFs_data();
+    void weightIsJudgedByTheDropOfFs();
 };
 
 void TestChecks::goodReadingsPass() {
@@ -57,7 +59,7 @@ void TestChecks::fires_data() {
         << "times";
     QTest::newRow("weight far too heavy")
         << With({{Q::AddedMass, 100}, {Q::FsLoaded, 16}}) << "weight-size"
-        << "times";
+        << "more than 50%";
     QTest::newRow("diameter in cm, not m") << With({{Q::Diameter, 0.5}}) << "mmd-positive"
                                            << "diameter";
     QTest::newRow("Qts too high") << With({{Q::F1, 41}, {Q::F2, 43}}) << "qts-range"
@@ -80,6 +82,47 @@ void TestChecks::fires() {
         QVERIFY(!c.russian.empty());
     }
     QVERIFY(found);
+}
+
+void TestChecks::weightIsJudgedByTheDropOfFs_data() {
+    QTest::addColumn<double>("mass");
+    QTest::addColumn<double>("fsLoaded");
+    QTest::addColumn<bool>("passes");
+    QTest::addColumn<QString>("says");
+    // Fs 42 Hz; Mms follows from the weight and the drop: a 20% drop is a weight of 0.56 x Mms,
+    // 50% one of 3 x Mms.
+    QTest::newRow("drop 19%, too little")
+        << 10.0 << 34.02 << false << "less than 20%: the small difference";
+    QTest::newRow("drop 21%") << 10.0 << 33.18 << true << "within 20 to 50% (aim for 25 to 40%)";
+    QTest::newRow("drop 29%, a weight of Mms") << 16.0 << 29.7 << true << "within 20 to 50%";
+    QTest::newRow("drop 49%") << 40.0 << 21.42 << true << "within 20 to 50%";
+    // 10 g per 2.5 cm on a 13 cm driver: 4.7 x Mms. Its frequency errors are no larger than
+    // with a weight of Mms, so the sentence must give the reason that holds.
+    QTest::newRow("drop 56%, 54 g on a 13 cm driver")
+        << 54.0 << 18.48 << false << "more than 50%: so heavy a weight pulls the diaphragm off";
+}
+
+void TestChecks::weightIsJudgedByTheDropOfFs() {
+    QFETCH(double, mass);
+    QFETCH(double, fsLoaded);
+    QFETCH(bool, passes);
+    QFETCH(QString, says);
+    using Q = Quantity;
+    const DriverReport report = AnalyseDriver(
+        "w", With({{Q::AddedMass, mass}, {Q::FsLoaded, fsLoaded}}), DefaultResolutions(), U'.');
+    for (const Check& c : report.checks) {
+        if (c.id != "weight-size")
+            continue;
+        QVERIFY(c.ran);
+        QCOMPARE(c.passed, passes);
+        QVERIFY2(QString::fromStdString(c.english).contains(says), c.english.c_str());
+        // The advice names the weight for a drop of 25 to 40%, never one the check would fail.
+        if (!passes)
+            QVERIFY2(QString::fromStdString(c.english).contains("which lowers Fs by 25 to 40%"),
+                     c.english.c_str());
+        return;
+    }
+    QFAIL("no weight-size check");
 }
 
 QTEST_APPLESS_MAIN(TestChecks)

@@ -71,6 +71,8 @@ private slots:
     void pdf();
     void usage_data();
     void usage();
+    void refusesWhatIsNoParameterFile_data();
+    void refusesWhatIsNoParameterFile();
 
 private:
     QString file(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
@@ -117,6 +119,9 @@ void TestCliReport::text() {
         out.contains(QRegularExpression(QStringLiteral("\\n    Qms +4\\.0000 +\\+- 0\\.0087 "))));
     QVERIFY(out.contains(QRegularExpression(QStringLiteral("\\n    L +failed"))));
     QVERIFY(out.contains(QStringLiteral("[ FAIL ] error   Mmd ")));
+    // A severity beside a check that passed would read as a failure.
+    QVERIFY(out.contains(QStringLiteral("[  ok  ]         Re < R12 < Rmax holds")));
+    QVERIFY(!out.contains(QRegularExpression(QStringLiteral("\\[  (ok|--)  \\] [a-z]"))));
     QVERIFY(!out.contains(QStringLiteral("bad.txt")));
 }
 
@@ -218,6 +223,43 @@ void TestCliReport::usage() {
         QVERIFY(run.out.contains("--resolution"));
     else
         QVERIFY(!run.err.isEmpty());
+}
+
+void TestCliReport::refusesWhatIsNoParameterFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QByteArray points;
+    for (int i = 0; i < 40; ++i)
+        points += QByteArray::number(10 + i) + " " + QByteArray::number(6 + i % 7) + " 12.5\r\n";
+    const QString curve =
+        QStringLiteral("is an impedance curve, not a parameter file; read it with 'vufelor-cli fit "
+                       "%1 --re OHMS'");
+    QTest::newRow("zma") << "free.zma"
+                         << "* a sweep\n" + points << curve;
+    QTest::newRow("text export") << "free.txt"
+                                 << "Freq\tMag\tPhase\n" + points << curve;
+    QTest::newRow("a one-line note")
+        << "note.txt" << QByteArray("my woofer\n")
+        << "holds no readings: a parameter file is a name line followed by one number per line.";
+}
+
+// Reported as a driver, each would give nonsense (a curve's first numbers as Re, Fs and Rmax)
+// or nothing at all, with exit status 0.
+void TestCliReport::refusesWhatIsNoParameterFile() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QFile f(dir_.filePath(name));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const Run run = Cli({QStringLiteral("report"), f.fileName(), file("example.txt")});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err,
+             QStringLiteral("vufelor-cli report: %1: %2\n")
+                 .arg(f.fileName(), message.contains(u'%') ? message.arg(f.fileName()) : message));
+    QVERIFY(run.out.startsWith(file("example.txt").toUtf8() + ": Example\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCliReport)

@@ -117,13 +117,14 @@ void TestFitCommand::refuses_data() {
 
     QTest::newRow("no Re") << QStringList{"FREE"} << 2 << QByteArray("--re must be");
     QTest::newRow("Re with a comma")
-        << QStringList{"FREE", "--re", "6,1"} << 2 << QByteArray("--re must be");
+        << QStringList{"FREE", "--re", "6,1"} << 2
+        << QByteArray("--re: '6,1' is not a number: the command line wants a point, as in 6.1");
     QTest::newRow("no curve") << QStringList{"--re", "6.1"} << 2
                               << QByteArray("give exactly one free-air curve");
     QTest::newRow("loaded without mass") << QStringList{"FREE", "--re", "6.1", "--loaded", "FREE"}
                                          << 2 << QByteArray("--loaded and --mass go together");
     QTest::newRow("unknown option") << QStringList{"FREE", "--re", "6.1", "--frobnicate"} << 2
-                                    << QByteArray("Unknown option 'frobnicate'");
+                                    << QByteArray("Unknown option '--frobnicate'");
     QTest::newRow("missing file") << QStringList{"MISSING", "--re", "6.1"} << 1
                                   << QByteArray("File not found");
     QTest::newRow("bad curve") << QStringList{"BAD", "--re", "6.1"} << 1

@@ -7,7 +7,9 @@
 
 #include "dialog_answers.h"
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -77,6 +79,8 @@ private slots:
     void curvesFillTheReadingsAndBothStepsGiveTheDriver();
     void failuresShowTheErrorBox_data();
     void failuresShowTheErrorBox();
+    void aCurveLeftOnTheParameterFileTypeIsOfferedAsACurve_data();
+    void aCurveLeftOnTheParameterFileTypeIsOfferedAsACurve();
 
 private:
     QTemporaryDir dir_;
@@ -157,6 +161,70 @@ void TestWindowCurves::failuresShowTheErrorBox() {
              0);
     QCOMPARE(shown, message);
     QCOMPARE(InputTexts(form), before);
+}
+
+namespace {
+
+// Answers the question about a curve with the button of this text, keeping the question.
+Answer PressNamed(const QString& button, QString& question) {
+    return [button, &question](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr)
+            return false;
+        question = box->text();
+        for (QAbstractButton* candidate : box->buttons()) {
+            if (candidate->text() == button) {
+                candidate->click();
+                return true;
+            }
+        }
+        return false;
+    };
+}
+
+} // namespace
+
+void TestWindowCurves::aCurveLeftOnTheParameterFileTypeIsOfferedAsACurve_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("filled"); // the index in Inputs of a field the answer fills
+    QTest::newRow("zma, free air") << "free.zma"
+                                   << "Кривая без груза" << 2;
+    QTest::newRow("text export, with the weight") << "loaded.txt"
+                                                  << "Кривая с грузом" << 9;
+    QTest::newRow("declined") << "free.zma"
+                              << "Отмена" << -1;
+}
+
+// The default file type, the parameter file, left on a curve: its first numbers would become
+// the model name, Re, Fs and the rest. The window says what the file is and offers to read it as
+// the curve it is.
+void TestWindowCurves::aCurveLeftOnTheParameterFileTypeIsOfferedAsACurve() {
+    QFETCH(QString, name);
+    QFETCH(QString, button);
+    QFETCH(int, filled);
+    const QString path = Write(dir_, name.toUtf8().constData(), Export(Fs, Qms));
+
+    TForm1 form;
+    form.show();
+    form.setSeparator(U',');
+    form.setText(field::ModelName, "Seas");
+    form.setText(field::Re, "6,1");
+    const QStringList before = InputTexts(form);
+    QString question;
+    QCOMPARE(
+        ClickAnswering(form.controls().Button6, {ChooseFile(path), PressNamed(button, question)}),
+        0);
+    QCOMPARE(question, QStringLiteral("Файл «%1» — импедансная кривая, а не файл параметров: "
+                                      "прочитанные как параметры, её числа стали бы "
+                                      "бессмыслицей.\n\nОткрыть его как кривую?")
+                           .arg(name));
+    if (filled < 0) {
+        QCOMPARE(InputTexts(form), before);
+        return;
+    }
+    QVERIFY(std::abs(Shown(form, Inputs[filled]) / Fs - 1) < 0.002);
+    QCOMPARE(InputTexts(form).mid(0, 2), before.mid(0, 2)); // the model name and Re as typed
 }
 
 QTEST_MAIN(TestWindowCurves)

@@ -7,6 +7,7 @@
 
 #include "dialog_answers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -61,6 +62,7 @@ private slots:
     void replacingAsksFirst();
     void cancelChangesNothing();
     void failedOpenShowsTheErrorBox();
+    void dialogsStartInTheLastFolderAndSaveProposesTheModelName();
 
 private:
     QTemporaryDir dir_;
@@ -146,6 +148,57 @@ void TestWindowFiles::failedOpenShowsTheErrorBox() {
     QCOMPARE(InputTexts(form), before);
     QCOMPARE(form.record().ModelName, recorded.ModelName);
     QCOMPARE(form.record().Re, recorded.Re);
+}
+
+namespace {
+
+// Notes where a file dialog starts and the name it proposes, then answers it with `then`.
+Answer NoteStart(QString& folder, QString& name, Answer then) {
+    return [&folder, &name, then](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* edit = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (edit == nullptr)
+            return false;
+        folder = dialog->directory().absolutePath();
+        name = edit->text();
+        return then(modal);
+    };
+}
+
+} // namespace
+
+// Within one run: both dialogs start where a file was last chosen in either, and Save offers the
+// model name, made a file name.
+void TestWindowFiles::dialogsStartInTheLastFolderAndSaveProposesTheModelName() {
+    QDir top(dir_.path());
+    QVERIFY(top.mkpath("first") && top.mkpath("second"));
+    const QString first = top.absoluteFilePath("first"), second = top.absoluteFilePath("second");
+    TForm1 form;
+    form.show();
+    Measure(form);
+    Type(form, field::ModelName, "Seas W18/8");
+
+    QString folder, name;
+    QCOMPARE(ClickAnswering(form.controls().Button7,
+                            {NoteStart(folder, name, ChooseFile(first + "/w18.txt"))}),
+             0);
+    QCOMPARE(name, QStringLiteral("Seas W18_8"));
+    QVERIFY(QFile::exists(first + "/w18.txt"));
+
+    QCOMPARE(ClickAnswering(form.controls().Button6, {NoteStart(folder, name, CancelDialog())}), 0);
+    QCOMPARE(folder, first);
+
+    QVERIFY(QFile::copy(first + "/w18.txt", second + "/copy.txt"));
+    QCOMPARE(ClickAnswering(form.controls().Button6,
+                            {NoteStart(folder, name, ChooseFile(second + "/copy.txt"))}),
+             0);
+    QCOMPARE(ClickAnswering(form.controls().Button7, {NoteStart(folder, name, CancelDialog())}), 0);
+    QCOMPARE(folder, second);
+    QCOMPARE(name, QStringLiteral("Seas W18_8")); // the name the open filled in
+
+    Type(form, field::ModelName, "");
+    QCOMPARE(ClickAnswering(form.controls().Button7, {NoteStart(folder, name, CancelDialog())}), 0);
+    QCOMPARE(name, QString()); // nothing to propose
 }
 
 QTEST_MAIN(TestWindowFiles)

@@ -1,0 +1,34 @@
+#include "cli/input_files.h"
+
+#include "calc/failure.h"
+#include "files/file_content.h"
+#include "files/file_io.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace vufelor::cli {
+
+std::string ReadInputFile(const QString& path) {
+    if (QFileInfo(path).isDir())
+        throw Failure("is a folder, not a file");
+    return ReadWholeFile(QFile::encodeName(path).toStdString());
+}
+
+std::string ReadParameterFileInput(const QString& path) {
+    std::string bytes = ReadInputFile(path);
+    switch (JudgeFileContent(QFile::encodeName(path).toStdString(), bytes)) {
+    case FileContent::Curve:
+        throw Failure(
+            "is an impedance curve, not a parameter file; read it with 'vufelor-cli fit " +
+            path.toStdString() + " --re OHMS'");
+    case FileContent::NameOnly:
+        throw Failure("holds no readings: a parameter file is a name line followed by one number "
+                      "per line");
+    case FileContent::ParameterFile:
+        break;
+    }
+    return bytes;
+}
+
+} // namespace vufelor::cli
