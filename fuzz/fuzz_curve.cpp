@@ -50,7 +50,9 @@ void CheckFit(const ModelFit& fit) {
     FUZZ_REQUIRE(m.Re > 0 && m.Res > 0 && m.Qms > 0 && m.Fs > 0);
     FUZZ_REQUIRE(Finite(ElectricalQ(m)));
     FUZZ_REQUIRE(Finite(fit.relativeRms) && Finite(fit.noise));
-    FUZZ_REQUIRE(Finite(fit.fsError) && Finite(fit.qmsError) && Finite(fit.qesError));
+    // An error the curve cannot tell is NaN, never infinite.
+    FUZZ_REQUIRE(!std::isinf(fit.fsError) && !std::isinf(fit.qmsError) &&
+                 !std::isinf(fit.qesError));
 }
 
 } // namespace

@@ -9,6 +9,7 @@ namespace vufelor::sweep {
 enum class CurveProblem {
     NotANumber,         // line: a column that is not a number (detail: the text)
     WrongColumnCount,   // line: not 2 or 3 columns (detail: how many)
+    DecimalCommaColumns, // line: as WrongColumnCount, with commas that may be decimal marks
     ColumnCountChanges, // line: other than the first point's count (detail: how many)
     NotFinite,          // line: an infinite or NaN value
     FrequencyNotAbove0, // line

@@ -2,6 +2,7 @@
 // readings and the fit must give back the driver.
 #include "sweep/agreement.h"
 #include "sweep/curve_reader.h"
+#include "sweep/fitted_readings.h"
 #include "sweep/model_fit.h"
 #include "sweep/readings.h"
 
@@ -195,16 +196,16 @@ void TestSimulatedDrivers::recovers() {
         if (noise > 0)
             QVERIFY2(fitTolerance < 0.05, qPrintable(what));
     }
-    QVERIFY(!fit.lossy);
-    QVERIFY(Relative(fit.model.Re, d.re) <= (noise > 0 ? 0.01 : 0.005));
+    QCOMPARE(fit.model.Re, d.re); // held
+    QVERIFY(fit.rating == FitRating::Excellent);
     QVERIFY(readings.Z1k.has_value());
     const double z1k =
         std::abs(Impedance(ModelFromParameters(d.re, d.fs, d.qms, d.qes, d.leMillihenry), 1000.0));
     QVERIFY(Relative(*readings.Z1k, z1k) <= (noise > 0 ? 0.03 : 0.005));
 }
 
-// A curve with a resonance the model lacks: the fit cannot follow it, and the readings and the
-// fit are told apart.
+// A curve with a resonance the model lacks: the fit cannot follow it, and says so, by its rating
+// (then the fields get the hand readings) or by readings that disagree with it.
 void TestSimulatedDrivers::warnsOnSecondResonance() {
     const Driver& d = Drivers[1];
     const Curve curve = ReadCurve(SimulatedZma(d, folder_.path(), 0.0, true).toStdString());
@@ -215,7 +216,9 @@ void TestSimulatedDrivers::warnsOnSecondResonance() {
         qInfo() << c.name.c_str() << c.fromReadings << c.fromFit << c.allowed;
         anyDisagrees = anyDisagrees || !c.agrees();
     }
-    QVERIFY(anyDisagrees);
+    qInfo() << "rating" << RatingName(fit.rating) << "residual" << fit.relativeRms << "noise"
+            << fit.noise;
+    QVERIFY(!FitGoodForFields(fit) || anyDisagrees);
 }
 
 QTEST_GUILESS_MAIN(TestSimulatedDrivers)
