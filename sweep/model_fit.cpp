@@ -3,6 +3,7 @@
 #include "sweep/curve_error.h"
 
 #include <Eigen/Core>
+#include <Eigen/LU>
 #include <Eigen/QR>
 
 #include <cminpack.h>
@@ -238,12 +239,15 @@ Solution Solve(const Problem& problem, Vector x) {
     return solution;
 }
 
-// Covariance = s²·(JᵀJ)⁻¹ in the solver's (logarithmic) parameters, s² the residuals' variance,
-// J by central differences. A parameter that has run off to where it no longer matters (an R2 of
-// 1e15 Ω in parallel with an inductance) has a column of almost nothing; it is left out, its
-// variance NaN, so that it does not make the others unknown too. Empty when the curves cannot
-// tell the remaining parameters apart.
-std::optional<Matrix> Covariance(const Problem& problem, const Vector& x, const Vector& r) {
+// Covariance = s²·(JᵀJ)⁻¹ of the driver's own parameters (Res, Qms, Fs, creep, Mms) in the
+// solver's logarithmic terms, s² the residuals' variance, J by central differences. The coil's
+// parameters can trade against each other (on a curve without phase, or when one of them has run
+// off to where it no longer matters), so they are profiled out: the driver's block is
+// A − B·D⁺·Bᵀ, with D⁺ the pseudo-inverse of the coil's block, which leaves out only the
+// directions the curves cannot tell. The coil's variances stay NaN. Empty when the curves cannot
+// tell the driver's parameters.
+std::optional<Matrix> Covariance(const Problem& problem, const Vector& x, const Vector& r,
+                                 const std::vector<int>& driverParameters) {
     const double freedom = static_cast<double>(r.size() - x.size());
     if (freedom <= 0)
         return std::nullopt;
@@ -260,32 +264,42 @@ std::optional<Matrix> Covariance(const Problem& problem, const Vector& x, const 
             return std::nullopt;
         jacobian.col(k) = (plus - minus) / (2 * step);
     }
-    const double largest = jacobian.colwise().norm().maxCoeff();
-    std::vector<Eigen::Index> kept;
-    for (Eigen::Index k = 0; k < x.size(); ++k)
-        if (jacobian.col(k).norm() > 1e-7 * largest)
-            kept.push_back(k);
-    Matrix reduced(r.size(), static_cast<Eigen::Index>(kept.size()));
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        reduced.col(static_cast<Eigen::Index>(i)) = jacobian.col(kept[i]);
-    // Columns scaled to unit length, so that the rank is judged on shape, not on units. Where
-    // parameters trade against each other (the coil's, on a curve without phase), the
-    // pseudo-inverse leaves out only the directions the curves cannot tell; the others keep their
-    // variances.
-    const Vector scale = reduced.colwise().norm().cwiseInverse().transpose();
-    const Matrix scaled = reduced * scale.asDiagonal();
-    Eigen::CompleteOrthogonalDecomposition<Matrix> decomposition(scaled.transpose() * scaled);
-    decomposition.setThreshold(1e-10);
-    if (decomposition.rank() == 0)
+    std::vector<int> coil;
+    for (int k = 0; k < x.size(); ++k)
+        if (std::find(driverParameters.begin(), driverParameters.end(), k) ==
+            driverParameters.end())
+            coil.push_back(k);
+    const auto columns = [&](const std::vector<int>& which) {
+        Matrix m(r.size(), static_cast<Eigen::Index>(which.size()));
+        for (std::size_t i = 0; i < which.size(); ++i) {
+            const double norm = jacobian.col(which[i]).norm();
+            // Unit columns, so that the rank is judged on shape, not on units.
+            m.col(static_cast<Eigen::Index>(i)) = norm > 0 ? Vector(jacobian.col(which[i]) / norm)
+                                                           : Vector::Zero(r.size());
+        }
+        return m;
+    };
+    const Matrix driver = columns(driverParameters), coilColumns = columns(coil);
+    Matrix schur = driver.transpose() * driver;
+    if (!coil.empty()) {
+        Eigen::CompleteOrthogonalDecomposition<Matrix> coilBlock(coilColumns.transpose() *
+                                                                 coilColumns);
+        coilBlock.setThreshold(1e-12);
+        const Matrix cross = driver.transpose() * coilColumns;
+        schur -= cross * coilBlock.pseudoInverse() * cross.transpose();
+    }
+    const Eigen::FullPivLU<Matrix> lu(schur);
+    if (!lu.isInvertible())
         return std::nullopt;
-    const Matrix inverse = scale.asDiagonal() * decomposition.pseudoInverse() *
-                           scale.asDiagonal() * (r.squaredNorm() / freedom);
+    const Matrix inverse = lu.inverse() * (r.squaredNorm() / freedom);
     Matrix covariance =
         Matrix::Constant(x.size(), x.size(), std::numeric_limits<double>::quiet_NaN());
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        for (std::size_t j = 0; j < kept.size(); ++j)
-            covariance(kept[i], kept[j]) =
-                inverse(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(j));
+    for (std::size_t i = 0; i < driverParameters.size(); ++i)
+        for (std::size_t j = 0; j < driverParameters.size(); ++j)
+            covariance(driverParameters[i], driverParameters[j]) =
+                inverse(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(j)) /
+                (jacobian.col(driverParameters[i]).norm() *
+                 jacobian.col(driverParameters[j]).norm());
     return covariance;
 }
 
@@ -439,7 +453,11 @@ ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted
 
     const double unknown = std::numeric_limits<double>::quiet_NaN();
     fit.fsError = fit.qmsError = fit.qesError = fit.mmsError = unknown;
-    if (const std::optional<Matrix> c = Covariance(problem, best.x, r)) {
+    std::vector<int> driverParameters{layout.res, layout.qms, layout.fs};
+    for (const int k : {layout.creep, layout.mms})
+        if (k != None)
+            driverParameters.push_back(k);
+    if (const std::optional<Matrix> c = Covariance(problem, best.x, r, driverParameters)) {
         fit.fsError = fit.model.Fs * RelativeError(*c, layout.fs);
         fit.qmsError = fit.model.Qms * RelativeError(*c, layout.qms);
         // ln Qes = ln Qms − ln Res + ln Re, Re held
