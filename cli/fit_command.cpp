@@ -12,23 +12,23 @@
 #include "sweep/agreement.h"
 #include "sweep/curve_error.h"
 #include "sweep/curve_reader.h"
+#include "sweep/fitted_readings.h"
 #include "sweep/model_fit.h"
+#include "sweep/re_check.h"
 #include "sweep/reading_fields.h"
 #include "sweep/readings.h"
-#include "sweep/re_check.h"
-#include "sweep/fitted_readings.h"
 
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <vector>
-#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace vufelor::cli {
 namespace {
@@ -135,7 +135,8 @@ void PrintFit(const sweep::ModelFit& fit, std::size_t curves) {
     Line("  Res   " + Text(m.Res) + " ohm");
     Line("  Fs    " + Text(m.Fs) + " Hz" + Uncertainty(fit.fsError, m.Fs));
     Line("  Qms   " + Text(m.Qms) + Uncertainty(fit.qmsError, m.Qms));
-    Line("  Qes   " + Text(sweep::ElectricalQ(m)) + Uncertainty(fit.qesError, sweep::ElectricalQ(m)));
+    Line("  Qes   " + Text(sweep::ElectricalQ(m)) +
+         Uncertainty(fit.qesError, sweep::ElectricalQ(m)));
     if (fit.mms) {
         Line("  Mms   " + Text(*fit.mms) + " g" + Uncertainty(fit.mmsError, *fit.mms));
         for (const double fs : fit.loadedFs)
@@ -188,9 +189,9 @@ void PrintReadingsMms(const sweep::Readings& free, const std::vector<sweep::Read
     for (std::size_t i = 0; i < loaded.size(); ++i) {
         const double ratio = free.Fs / loaded[i].Fs;
         if (ratio > 1)
-            Line("  Mms from the readings with " + Text(masses[i]) + " g: " +
-                 Text(masses[i] / (ratio * ratio - 1)) + " g (FsLoaded " + Text(loaded[i].Fs) +
-                 " Hz)");
+            Line("  Mms from the readings with " + Text(masses[i]) +
+                 " g: " + Text(masses[i] / (ratio * ratio - 1)) + " g (FsLoaded " +
+                 Text(loaded[i].Fs) + " Hz)");
     }
 }
 
@@ -229,8 +230,9 @@ void WriteParameterFile(const QString& path, const QString& modelName, double re
     if (!mass)
         unknown += std::string(unknown.empty() ? "" : ",") + " the added weight and FsLoaded";
     if (!unknown.empty())
-        Line("  not known:" + unknown + "; the file holds 0 there, as the window would save "
-                                        "them before they are typed");
+        Line("  not known:" + unknown +
+             "; the file holds 0 there, as the window would save "
+             "them before they are typed");
 }
 
 } // namespace
@@ -364,10 +366,9 @@ int Fit(const QStringList& arguments) {
             Line("Picture " + plotPath.toStdString());
         }
         if (parser.isSet(outputOption)) {
-            WriteParameterFile(parser.value(outputOption), QFileInfo(freePath).completeBaseName(),
-                               *re, diameter, forFields,
-                               masses.empty() ? std::nullopt : std::optional(masses.front()),
-                               fsLoaded);
+            WriteParameterFile(
+                parser.value(outputOption), QFileInfo(freePath).completeBaseName(), *re, diameter,
+                forFields, masses.empty() ? std::nullopt : std::optional(masses.front()), fsLoaded);
             Line(fitted ? "  from the fitted driver's readings"
                         : "  from the hand readings: the fit is only " +
                               std::string(sweep::RatingName(fit.rating)));

@@ -69,8 +69,8 @@ plot::ImpedancePlot Plot(const QString& title, const sweep::Curve& curve,
                    Model(QStringLiteral("model"), curve, fit.model, 1.0, QColor(200, 40, 30))};
     for (const FitPlotCurve& w : weighted) {
         const QString mass = Value(w.mass);
-        plot.curves.push_back(Measured(QStringLiteral("measured, +%1 g").arg(mass), *w.curve,
-                                       QColor(30, 140, 60)));
+        plot.curves.push_back(
+            Measured(QStringLiteral("measured, +%1 g").arg(mass), *w.curve, QColor(30, 140, 60)));
         if (fit.mms)
             plot.curves.push_back(Model(QStringLiteral("model, +%1 g").arg(mass), *w.curve,
                                         fit.model, 1 + w.mass / *fit.mms, QColor(150, 60, 160)));

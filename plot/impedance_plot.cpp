@@ -191,8 +191,8 @@ void DrawGrid(QPainter& painter, const Frame& frame, double magnitudeStep, doubl
         painter.setPen(Qt::black);
         for (double deg = -PhaseLimit; deg <= PhaseLimit; deg += 45) {
             // The lowest label sits above the frame's corner, clear of the frequency labels.
-            const double y = std::min(frame.yPhase(deg) + metrics.ascent() / 2,
-                                      a.bottom() - metrics.descent());
+            const double y =
+                std::min(frame.yPhase(deg) + metrics.ascent() / 2, a.bottom() - metrics.descent());
             painter.drawText(QPointF(a.right() + metrics.averageCharWidth(), y), Number(deg));
         }
     }

@@ -22,7 +22,7 @@ enum class RadiansBecause {
 struct Curve {
     std::vector<CurvePoint> points;
     bool hasPhase = false;
-    int skippedLines = 0;  // free-form lines before the first point (a header), not comments
+    int skippedLines = 0;      // free-form lines before the first point (a header), not comments
     bool decimalComma = false; // the numbers were written with a comma as the decimal mark
     RadiansBecause radians = RadiansBecause::No; // phase converted to degrees when not No
 };

@@ -8,8 +8,8 @@ namespace vufelor::sweep {
 enum class CoilKind {
     Plain, // jω·Le: an ideal inductance
     Leach, // Le·(jω)^LeExponent: Leach's lossy inductance, one power law over the whole band
-    LR2,   // jω·Le + (R2 ‖ jω·L2): eddy currents as one extra inductance shunted by a resistance
-    Semi,  // jω·Le + (R2 ‖ jω·L2 ‖ K·√(jω)): Thorborg–Futtrup's semi-inductance
+    LR2, // jω·Le + (R2 ‖ jω·L2): eddy currents as one extra inductance shunted by a resistance
+    Semi, // jω·Le + (R2 ‖ jω·L2 ‖ K·√(jω)): Thorborg–Futtrup's semi-inductance
 };
 
 // The electrical impedance of a driver near its resonance: the voice coil's resistance Re and
@@ -33,8 +33,7 @@ struct DriverModel {
 };
 
 // Z(f) of the model; f > 0. massFactor > 1 is the driver with added weight: (Mms + m)/Mms.
-std::complex<double> Impedance(const DriverModel& model, double frequency,
-                               double massFactor = 1.0);
+std::complex<double> Impedance(const DriverModel& model, double frequency, double massFactor = 1.0);
 
 // The coil's part alone, all of Z except Re and the motional branch.
 std::complex<double> CoilReactance(const DriverModel& model, double frequency);

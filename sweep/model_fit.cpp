@@ -202,8 +202,8 @@ int Callback(void* problem, int, int, const double* x, double* r, int) {
 
 bool Usable(const Parameters& p, const Layout& layout) {
     const DriverModel& m = p.model;
-    const double values[] = {m.Le, m.LeExponent, m.R2, m.L2, m.K, m.Res, m.Qms, m.Fs, m.creep,
-                             p.mms};
+    const double values[] = {m.Le,  m.LeExponent, m.R2, m.L2,    m.K,
+                             m.Res, m.Qms,        m.Fs, m.creep, p.mms};
     if (!std::all_of(std::begin(values), std::end(values),
                      [](double v) { return std::isfinite(v); }))
         return false;
@@ -229,8 +229,8 @@ Solution Solve(const Problem& problem, Vector x) {
     std::vector<int> pivots(static_cast<std::size_t>(n));
     int calls = 0;
     lmdif(Callback, const_cast<Problem*>(&problem), m, n, x.data(), r.data(), 1e-12, 1e-12, 0.0,
-          300 * (n + 1), 1e-14, diag.data(), 1, 100.0, 0, &calls, jacobian.data(), m,
-          pivots.data(), qtf.data(), wa1.data(), wa2.data(), wa3.data(), wa4.data());
+          300 * (n + 1), 1e-14, diag.data(), 1, 100.0, 0, &calls, jacobian.data(), m, pivots.data(),
+          qtf.data(), wa1.data(), wa2.data(), wa3.data(), wa4.data());
     Solution solution{x};
     Vector residuals(m);
     if (Usable(Decode(problem.layout(), x.data(), problem.fixed()), problem.layout()) &&
@@ -274,8 +274,8 @@ std::optional<Matrix> Covariance(const Problem& problem, const Vector& x, const 
         for (std::size_t i = 0; i < which.size(); ++i) {
             const double norm = jacobian.col(which[i]).norm();
             // Unit columns, so that the rank is judged on shape, not on units.
-            m.col(static_cast<Eigen::Index>(i)) = norm > 0 ? Vector(jacobian.col(which[i]) / norm)
-                                                           : Vector::Zero(r.size());
+            m.col(static_cast<Eigen::Index>(i)) =
+                norm > 0 ? Vector(jacobian.col(which[i]) / norm) : Vector::Zero(r.size());
         }
         return m;
     };
@@ -317,9 +317,9 @@ std::vector<DriverModel> CoilStarts(const Curve& curve, DriverModel start, CoilK
     // A coil of almost nothing still starts from something the logarithms can take.
     const double reactance = std::max(
         1e-3 * start.Re,
-        curve.hasPhase ? top.magnitude * std::sin(top.phase * std::numbers::pi / 180)
-                       : std::sqrt(std::max(0.0, top.magnitude * top.magnitude -
-                                                     start.Re * start.Re)));
+        curve.hasPhase
+            ? top.magnitude * std::sin(top.phase * std::numbers::pi / 180)
+            : std::sqrt(std::max(0.0, top.magnitude * top.magnitude - start.Re * start.Re)));
     const double inductance = std::clamp(reactance / omega, 1e-7, 1.0);
     const double loss = std::max(top.magnitude - start.Re, 0.05 * start.Re);
     start.coil = coil;

@@ -13,8 +13,9 @@ std::string Words(const sweep::CurveError& error) {
     case CurveProblem::WrongColumnCount:
         return "столбцов " + detail + ", а нужны частота, сопротивление и, если есть, фаза";
     case CurveProblem::DecimalCommaColumns:
-        return "столбцов " + detail + ", а нужны частота, сопротивление и, если есть, фаза "
-                                     "(дробная часть отделена запятой?)";
+        return "столбцов " + detail +
+               ", а нужны частота, сопротивление и, если есть, фаза "
+               "(дробная часть отделена запятой?)";
     case CurveProblem::ColumnCountChanges:
         return "столбцов " + detail + ", не столько, сколько в первой точке";
     case CurveProblem::NotFinite:

@@ -3,7 +3,7 @@
 #include "calc/field_numbers.h"
 #include "calc/steps.h"
 #include "files/parameter_file_commands.h"
-#include "ui/curve_open.h"
+#include "ui/curve_window.h"
 #include "ui/decimal_separator.h"
 #include "ui/driver_export.h"
 #include "ui/error_box.h"
@@ -149,7 +149,8 @@ void TForm1::Button6Click() {
         vufelor::OpenParameterFile(record_, *this, [&] { return std::optional(chosen->path); });
         return;
     }
-    vufelor::OpenCurve(*this, chosen->path, chosen->kind == vufelor::OpenKind::LoadedCurve);
+    vufelor::OpenCurveAndShow(this, *this, chosen->path,
+                              chosen->kind == vufelor::OpenKind::LoadedCurve);
 }
 
 // The type chosen in the save dialog decides what is written: the parameter file, as always, the

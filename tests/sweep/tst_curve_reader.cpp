@@ -110,16 +110,18 @@ void TestCurveReader::readsHeadersAndUnits_data() {
     row("plain", degrees, 0, false, RadiansBecause::No);
     row("free-form header starting with a digit",
         "12\" Driver B RE = 5.81 ohms VT = 1 ft^3\nVgen = 001.000 Vrms\nFrequency\tMagnitude\t "
-        "Phase\n" + degrees,
+        "Phase\n" +
+            degrees,
         3, false, RadiansBecause::No);
     row("header of numbers in the wrong count", "2024 07 16 21 05\n" + degrees, 1, false,
         RadiansBecause::No);
     row("comments are not counted", "* REW\n# x\n\n" + degrees, 0, false, RadiansBecause::No);
-    row("radians by the column title", "Freq\tZ_abs\tZ_rad\n" + Resonance(false, true), 1,
-        false, RadiansBecause::ColumnTitle);
+    row("radians by the column title", "Freq\tZ_abs\tZ_rad\n" + Resonance(false, true), 1, false,
+        RadiansBecause::ColumnTitle);
     row("radians by the range", Resonance(false, true), 0, false, RadiansBecause::Range);
     row("decimal commas", Resonance(true, false), 0, true, RadiansBecause::No);
-    row("decimal commas and semicolons",
+    row(
+        "decimal commas and semicolons",
         [] {
             std::string t = Resonance(true, false);
             std::replace(t.begin(), t.end(), ' ', ';');
