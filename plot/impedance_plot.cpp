@@ -297,26 +297,13 @@ std::vector<LegendRow> LegendRows(const ImpedancePlot& plot, double line) {
     return rows;
 }
 
-void DrawNotes(QPainter& painter, const Frame& frame, const ImpedancePlot& plot) {
-    if (plot.notes.empty()) {
-        return;
-    }
+// Below the frequency axis's name, clear of every curve.
+void DrawNotes(QPainter& painter, const QRectF& area, const ImpedancePlot& plot) {
     const QFontMetricsF metrics(painter.font());
-    double widest = 0;
-    for (const QString& note : plot.notes) {
-        widest = std::max(widest, metrics.horizontalAdvance(note));
-    }
-    const double pad = metrics.averageCharWidth();
-    // Below the marker labels, which take the top three rows.
-    const QRectF box(frame.area().left() + pad, frame.area().top() + metrics.height() * 3.5,
-                     widest + 2 * pad, metrics.height() * double(plot.notes.size()) + pad);
-    painter.fillRect(box, QColor(255, 255, 255, 230));
-    painter.setPen(QPen(QColor(120, 120, 120), 1));
-    painter.drawRect(box);
+    double y = area.bottom() - metrics.height() * double(plot.notes.size()) + metrics.ascent();
     painter.setPen(Qt::black);
-    double y = box.top() + pad / 2 + metrics.ascent();
     for (const QString& note : plot.notes) {
-        painter.drawText(QPointF(box.left() + pad, y), note);
+        painter.drawText(QPointF(area.left() + metrics.averageCharWidth() * 2, y), note);
         y += metrics.height();
     }
 }
@@ -369,7 +356,8 @@ void DrawImpedancePlot(QPainter& painter, const QRectF& area, const ImpedancePlo
     const double left = metrics.horizontalAdvance(QStringLiteral("00000")) + metrics.height() * 1.5;
     const double right = phase ? left : metrics.averageCharWidth() * 3;
     const double top = metrics.height() * (plot.title.isEmpty() ? 1 : 2.5);
-    const double bottom = metrics.height() * 2.8;
+    const double bottom =
+        metrics.height() * (2.8 + double(plot.notes.size()) + (plot.notes.empty() ? 0.0 : 0.5));
     const QRectF plotArea = area.adjusted(left, top, -right, -bottom);
     if (plotArea.width() <= 0 || plotArea.height() <= 0) {
         painter.restore();
@@ -418,7 +406,8 @@ void DrawImpedancePlot(QPainter& painter, const QRectF& area, const ImpedancePlo
     }
     DrawMarkers(painter, frame, plot, line);
     DrawLegend(painter, frame, plot, line);
-    DrawNotes(painter, frame, plot);
+    painter.setClipRect(area);
+    DrawNotes(painter, area, plot);
     painter.restore();
 }
 

@@ -46,7 +46,7 @@ struct ImpedancePlot {
     std::vector<ImpedanceCurve> curves;
     std::vector<FrequencyMarker> frequencyMarkers;
     std::vector<ImpedanceMarker> impedanceMarkers;
-    // Lines of text in a box in the plot's upper left corner, such as the fitted parameters.
+    // Lines of text under the plot, such as the fitted parameters.
     std::vector<QString> notes;
     // The legend's name for a curve's phase line: "<label>, <phaseLabel>".
     QString phaseLabel = QStringLiteral("phase");
