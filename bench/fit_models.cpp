@@ -9,6 +9,7 @@
 #include "sweep/readings.h"
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,13 @@ int main(int argc, char** argv) {
             if (c.weighted)
                 name += " + " + std::string(c.weighted);
             try {
+                const std::clock_t begin = std::clock();
                 const ModelFit fit = FitDriver(curve, weighted, readings, c.re, choice);
+                // CPU time, the machine being shared; to standard error, beside the table.
+                std::fprintf(stderr, "%s, %s: %.0f ms CPU, %d evaluations\n", c.file,
+                             ModelName(choice).c_str(),
+                             1000.0 * double(std::clock() - begin) / CLOCKS_PER_SEC,
+                             fit.evaluations);
                 std::printf("| %s | %s | %.3f | %.3f | %s | %.3f | %.3f | %.4f | %s |\n",
                             name.c_str(), ModelName(choice).c_str(), 100 * fit.relativeRms,
                             100 * fit.noise, RatingName(fit.rating), fit.model.Fs, fit.model.Qms,
