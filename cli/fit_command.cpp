@@ -231,8 +231,7 @@ void WriteParameterFile(const QString& path, const QString& modelName, double re
         unknown += std::string(unknown.empty() ? "" : ",") + " the added weight and FsLoaded";
     if (!unknown.empty())
         Line("  not known:" + unknown +
-             "; the file holds 0 there, as the window would save "
-             "them before they are typed");
+             "; the file holds 0 there, as a parameter file has no empty value");
 }
 
 } // namespace
