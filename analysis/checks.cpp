@@ -1,5 +1,6 @@
 #include "analysis/checks.h"
 
+#include "analysis/coil_asymmetry.h"
 #include "analysis/formulas.h"
 #include "analysis/number_text.h"
 
@@ -164,8 +165,15 @@ private:
         const double mean = std::sqrt(f1 * f2);
         const double uF1 = At(u_, Q::F1) * f2 / (2 * mean);
         const double uF2 = At(u_, Q::F2) * f1 / (2 * mean);
-        const double allowed =
+        const double resolution =
             CoverageFactor * std::sqrt(uF1 * uF1 + uF2 * uF2 + At(u_, Q::Fs) * At(u_, Q::Fs));
+        // The coil puts √(F1·F2) below Fs. A real coil's inductance near Fs is up to about three
+        // times what Z1k gives at 1 kHz (its losses make it fall with frequency), so below Fs the
+        // tolerance widens by three times the plain inductance's shift; above it stays as is.
+        const double coil =
+            CoilShiftOfGeometricMean((*this)(Q::Re), (*this)(Q::Rmax), fs, f1, f2, (*this)(Q::Z1k));
+        const double coilAllowance = std::isfinite(coil) ? 3 * std::fabs(coil) : 0.0;
+        const double allowed = resolution + (mean < fs ? coilAllowance : 0.0);
         if (!c.ran || !std::isfinite(allowed)) {
             c.ran = false;
             c.english = "Not checked: F1, F2 and Fs must be positive with known resolutions.";
@@ -176,17 +184,23 @@ private:
         c.passed = std::fabs(off) <= allowed;
         if (c.passed) {
             c.english = "sqrt(F1*F2) = " + En(mean) + " Hz agrees with Fs " + En(fs) +
-                        " Hz within what the readings allow (+-" + En(allowed) + " Hz).";
+                        " Hz within what the readings and the coil's inductance allow (+-" +
+                        En(allowed) + " Hz).";
             c.russian = "√(F1·F2) = " + Ru(mean) + " Гц согласуется с Fs " + Ru(fs) +
-                        " Гц в пределах точности отсчётов (±" + Ru(allowed) + " Гц).";
+                        " Гц в пределах точности отсчётов и влияния индуктивности катушки (±" +
+                        Ru(allowed) + " Гц).";
         } else {
             c.english = "sqrt(F1*F2) = " + En(mean) + " Hz differs from Fs " + En(fs) + " Hz by " +
-                        En(off) + " Hz, more than the readings' resolution allows (+-" +
+                        En(off) +
+                        " Hz, more than the readings' resolution and the coil's "
+                        "inductance allow (+-" +
                         En(allowed) +
                         " Hz). Find Fs again at the peak, and F1 and F2 where the impedance is "
                         "exactly R12.";
             c.russian = "√(F1·F2) = " + Ru(mean) + " Гц отличается от Fs " + Ru(fs) + " Гц на " +
-                        Ru(off) + " Гц, больше, чем допускает точность отсчётов (±" + Ru(allowed) +
+                        Ru(off) +
+                        " Гц, больше, чем допускают точность отсчётов и индуктивность катушки (±" +
+                        Ru(allowed) +
                         " Гц). Найдите Fs ещё раз на пике, а F1 и F2 — там, где сопротивление "
                         "ровно R12.";
         }

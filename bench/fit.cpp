@@ -63,14 +63,15 @@ int main(int argc, char** argv) {
 
     const Curve curve = MeasuredCurve();
     const double re = 6.1;
-    const DriverModel start = FitStart(curve, FindReadings(curve, re), re);
+    const Readings readings = FindReadings(curve, re);
+    const DriverModel start = ModelFromParameters(6.1, 37.0, 2.59, 0.44, 0.48);
 
     // CPU time of the process: the machine is shared, and waiting for a core is not the fit's.
     std::vector<double> seconds;
     ModelFit fit;
     for (int i = 0; i < rounds; ++i) {
         const double begin = CpuSeconds();
-        fit = FitFrom(curve, start, false);
+        fit = FitDriver(curve, {}, readings, re, {CoilKind::Plain, false});
         seconds.push_back(CpuSeconds() - begin);
     }
     std::sort(seconds.begin(), seconds.end());

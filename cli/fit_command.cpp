@@ -15,7 +15,9 @@
 #include "sweep/agreement.h"
 #include "sweep/curve_error.h"
 #include "sweep/curve_reader.h"
+#include "sweep/fitted_readings.h"
 #include "sweep/model_fit.h"
+#include "sweep/re_check.h"
 #include "sweep/reading_fields.h"
 #include "sweep/readings.h"
 
@@ -23,11 +25,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vufelor::cli {
 namespace {
@@ -61,6 +65,33 @@ void Line(const std::string& text) {
     std::fputs((text + "\n").c_str(), stdout);
 }
 
+void Warn(const std::string& text) {
+    CommandError("fit", "warning: " + text);
+}
+
+// "+/- 0.12", or what stands for an uncertainty the curves cannot give: never 0, inf or nan.
+std::string Uncertainty(double error, double value) {
+    if (!std::isfinite(error))
+        return "  (uncertainty unknown: the curves cannot tell it)";
+    if (!(error > 1e-6 * std::abs(value)))
+        return "  +/- < " + Text(1e-6 * std::abs(value), 2);
+    return "  +/- " + Text(error, 2);
+}
+
+// What the reader did to the file beyond reading numbers.
+void PrintHowRead(const std::string& name, const sweep::Curve& curve) {
+    std::string notes;
+    if (curve.skippedLines > 0)
+        notes += ", " + std::to_string(curve.skippedLines) + " header line(s) skipped";
+    if (curve.decimalComma)
+        notes += ", decimal commas";
+    if (curve.radians == sweep::RadiansBecause::ColumnTitle)
+        notes += ", phase in radians (its column title says so)";
+    else if (curve.radians == sweep::RadiansBecause::Range)
+        notes += ", phase read as radians (every value within +/-pi/2 around a resonance)";
+    Line("Curve " + name + ": " + std::to_string(curve.points.size()) + " points" + notes);
+}
+
 void PrintReadings(const sweep::Readings& r, double re) {
     Line("Readings");
     Line("  Fs    " + Text(r.Fs) + " Hz");
@@ -74,25 +105,54 @@ void PrintReadings(const sweep::Readings& r, double re) {
     Line("  Qes   " + Text(sweep::ReadingsQes(r, re)));
 }
 
-void PrintFit(const sweep::ModelFit& fit, const sweep::Curve& curve) {
+std::string Residual(const sweep::ModelFit& fit) {
+    return Text(100 * fit.relativeRms, 3) + " % rms against a noise of " +
+           Text(100 * fit.noise, 3) + " %";
+}
+
+void PrintFit(const sweep::ModelFit& fit, std::size_t curves) {
     const sweep::DriverModel& m = fit.model;
-    Line(std::string("Fit: single resonance, ") +
-         (fit.lossy ? "lossy inductance" : "plain inductance") + ", " +
-         (curve.hasPhase ? "complex impedance" : "magnitude only") + ", " +
-         std::to_string(curve.points.size()) + " points");
-    Line("  Re    " + Text(m.Re) + " ohm");
-    if (fit.lossy) {
-        Line("  Le    " + Text(m.Le) + " H*s^(n-1)");
-        Line("  n     " + Text(m.LeExponent) + " (exponent of the lossy inductance)");
-    } else {
-        Line("  Le    " + Text(m.Le * 1000) + " mH");
+    Line("Fit: " + sweep::ModelName(fit.choice) + ", Re held, " + std::to_string(curves) +
+         " curve(s)");
+    Line("  Re    " + Text(m.Re) + " ohm (held)");
+    Line("  Le    " + Text(m.Le * 1000) + " mH (series)");
+    if (m.coil == sweep::CoilKind::Semi || m.coil == sweep::CoilKind::LR2) {
+        Line("  R2    " + Text(m.R2) + " ohm");
+        Line("  L2    " + Text(m.L2 * 1000) + " mH");
     }
+    if (m.coil == sweep::CoilKind::Semi)
+        Line("  K     " + Text(m.K) + " ohm*s^0.5");
+    if (m.coil == sweep::CoilKind::Leach)
+        Line("  n     " + Text(m.LeExponent) + " (exponent of the lossy inductance)");
+    Line("  L1k   " + Text(sweep::InductanceAt1kHzMillihenry(m), 4) +
+         " mH (the coil's reactance at 1 kHz over omega, as datasheets give Le)");
     Line("  Res   " + Text(m.Res) + " ohm");
-    Line("  Fs    " + Text(m.Fs) + " Hz  +/- " + Text(fit.fsError, 2));
-    Line("  Qms   " + Text(m.Qms) + "  +/- " + Text(fit.qmsError, 2));
-    Line("  Qes   " + Text(sweep::ElectricalQ(m)) + "  +/- " + Text(fit.qesError, 2));
-    Line("  residual " + Text(100 * fit.relativeRms, 3) + " % rms, noise " +
-         Text(100 * fit.noise, 3) + " %");
+    Line("  Fs    " + Text(m.Fs) + " Hz" + Uncertainty(fit.fsError, m.Fs));
+    Line("  Qms   " + Text(m.Qms) + Uncertainty(fit.qmsError, m.Qms));
+    Line("  Qes   " + Text(sweep::ElectricalQ(m)) +
+         Uncertainty(fit.qesError, sweep::ElectricalQ(m)));
+    if (fit.mms) {
+        Line("  Mms   " + Text(*fit.mms) + " g" + Uncertainty(fit.mmsError, *fit.mms));
+        for (const double fs : fit.loadedFs)
+            Line("  FsLoaded " + Text(fs) + " Hz");
+    }
+    Line("  residual " + Residual(fit) + ": " + sweep::RatingName(fit.rating));
+}
+
+void PrintReCheck(const sweep::Curve& curve, double re) {
+    const std::optional<sweep::ReContradiction> c = sweep::CheckRe(curve, re);
+    if (!c)
+        return;
+    if (c->below)
+        Warn("the curve falls to " + Text(c->resistance, 4) + " ohm at " + Text(c->frequency, 4) +
+             " Hz, " + Text(-c->percent, 2) + " % below Re " + Text(re) +
+             ": check Re and the curve's calibration");
+    else
+        Warn("the curve's resistance never comes down to Re " + Text(re) + " ohm: its lowest is " +
+             Text(c->resistance, 4) + " ohm at " + Text(c->frequency, 4) + " Hz, " +
+             Text(c->percent, 2) +
+             " % above; leads, a sense resistor or the calibration add resistance, or Re was "
+             "measured on another coil temperature");
 }
 
 // Returns whether all agree.
@@ -100,47 +160,72 @@ bool PrintComparison(const std::vector<sweep::Comparison>& comparisons) {
     Line("Readings against the fit");
     bool all = true;
     for (const sweep::Comparison& c : comparisons) {
-        const double percent = 100 * (c.fromReadings - c.fromFit) / c.fromFit;
-        const double allowed = 100 * c.allowed / std::abs(c.fromFit);
-        Line("  " + c.name + std::string(6 - c.name.size(), ' ') + Text(percent, 3) +
-             " % (noise and sampling explain " + Text(allowed, 2) + " %)" +
-             (c.agrees() ? "" : "  DISAGREE"));
+        const auto percent = [&](double v) { return Text(100 * v / c.fromFit, 3); };
+        std::string line = "  " + c.name + std::string(6 - c.name.size(), ' ') +
+                           percent(c.fromReadings - c.fromFit) + " %";
+        if (c.predictable)
+            line += " (the coil and the sampling shift the readings by " + percent(c.shift) +
+                    " %, noise explains +/- " + percent(c.noise) + " % more)";
+        Line(line + (c.agrees() ? "" : "  DISAGREE"));
         if (!c.agrees()) {
             all = false;
-            CommandError("fit", "warning: " + c.name +
-                                    " from the readings and from the fit differ by more than the "
-                                    "curve's noise explains: the curve may hold a second "
-                                    "resonance or a measuring fault");
+            Warn(c.name + " from the readings and from the fit differ by more than the coil and "
+                          "the curve's noise explain: the curve may hold a second resonance or a "
+                          "measuring fault");
         }
     }
     return all;
 }
 
-// As the window would: the fields filled, both "Ok" steps, then "Сохранить".
+// The moving mass the hand method gets from each weighted curve's peak.
+void PrintReadingsMms(const sweep::Readings& free, const std::vector<sweep::Readings>& loaded,
+                      const std::vector<double>& masses) {
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        const double ratio = free.Fs / loaded[i].Fs;
+        if (ratio > 1)
+            Line("  Mms from the readings with " + Text(masses[i]) +
+                 " g: " + Text(masses[i] / (ratio * ratio - 1)) + " g (FsLoaded " +
+                 Text(loaded[i].Fs) + " Hz)");
+    }
+}
+
+// As the window would: the fields filled, both "Ok" steps, then "Сохранить". What the command
+// does not know (the diameter, the weight) is left out of the steps; the parameter file holds
+// numbers only, so those are written as the record has them (0), and said so.
 void WriteParameterFile(const QString& path, const QString& modelName, double re,
                         std::optional<double> diameter, const sweep::Readings& readings,
-                        std::optional<double> mass, std::optional<sweep::Readings> loaded) {
+                        std::optional<double> mass, std::optional<double> fsLoaded) {
     FieldTable fields;
     fields.setText(field::ModelName, modelName.toStdString());
     ShowNumber(fields, field::Re, re);
     if (diameter)
         ShowNumber(fields, field::Diameter, *diameter);
     sweep::FillReadings(fields, readings);
-    if (mass)
-        ShowNumber(fields, field::AddedMass, *mass);
-    if (loaded)
-        sweep::FillLoadedResonance(fields, *loaded);
+    ShowNumber(fields, field::AddedMass, mass.value_or(0.0));
+    ShowNumber(fields, field::FsLoaded, fsLoaded.value_or(0.0));
 
     SpeakerRecord record;
     ElectricalStep(record, fields);
     MechanicalStep(record, fields);
+    // Z1k is measured, whatever the electrical step could make of the diameter.
+    if (readings.Z1k)
+        record.Z1k = *readings.Z1k;
     SaveParameterFile(record, fields, [&] { return std::optional(Path(path)); });
     Line("Parameter file " + path.toStdString());
-    Line("  Qms " + Text(record.Qms) + ", Qes " + Text(record.Qes) + ", Qts " + Text(record.Qts) +
-         ", L " + Text(record.L) + " mH, Sd " + Text(record.Sd) + " m2");
-    if (loaded && diameter)
+    Line("  Qms " + Text(record.Qms) + ", Qes " + Text(record.Qes) + ", Qts " + Text(record.Qts));
+    if (diameter)
+        Line("  L " + Text(record.L) + " mH, Sd " + Text(record.Sd) + " m2");
+    if (mass && diameter)
         Line("  Mms " + Text(record.Mms) + " g, Cms " + Text(record.Cms) + " m/N, Vas " +
              Text(record.Vas) + " L");
+    std::string unknown;
+    if (!diameter)
+        unknown += " the diameter (so Sd, L, Vas)";
+    if (!mass)
+        unknown += std::string(unknown.empty() ? "" : ",") + " the added weight and FsLoaded";
+    if (!unknown.empty())
+        Line("  not known:" + unknown +
+             "; the file holds 0 there, as a parameter file has no empty value");
 }
 
 } // namespace
@@ -154,11 +239,12 @@ int Fit(const QStringList& arguments) {
     parser.addPositionalArgument("FREE", "the curve measured in free air");
     const QCommandLineOption reOption("re", "Re measured with the ohmmeter, ohm (required)",
                                       "OHMS");
-    const QCommandLineOption loadedOption("loaded", "the curve measured with the added weight",
-                                          "LOADED");
-    const QCommandLineOption massOption("mass", "the added weight, g (with --loaded)", "G");
+    const QCommandLineOption loadedOption(
+        "loaded", "a curve measured with a weight added to the cone (repeatable)", "LOADED");
+    const QCommandLineOption massOption(
+        "mass", "the weight, g, of the --loaded curve in the same place (repeatable)", "G");
     const QCommandLineOption diameterOption("diameter", "the diaphragm's diameter, m", "M");
-    const QCommandLineOption plotOption("plot", "draw the curve and the fit into a .png or .svg",
+    const QCommandLineOption plotOption("plot", "draw the curves and the fit into a .png or .svg",
                                         "OUT");
     const QCommandLineOption outputOption({"o", "output"},
                                           "write a parameter file, as \"Сохранить\" would", "OUT");
@@ -176,53 +262,107 @@ int Fit(const QStringList& arguments) {
         return usage(NumberProblem(QStringLiteral("--re"), parser.value(reOption)));
     if (!re || !(*re > 0))
         return usage("--re must be the ohmmeter's reading, a number above 0");
-    if (parser.isSet(loadedOption) != parser.isSet(massOption))
+    const QStringList loadedPaths = parser.values(loadedOption);
+    const QStringList massTexts = parser.values(massOption);
+    if (loadedPaths.size() != massTexts.size())
         return usage("--loaded and --mass go together");
-    std::optional<double> mass, diameter;
-    if (parser.isSet(massOption) && !(mass = CommandLineNumber(parser.value(massOption))))
-        return usage(NumberProblem(QStringLiteral("--mass"), parser.value(massOption)));
+    std::vector<double> masses;
+    for (const QString& text : massTexts) {
+        const std::optional<double> mass = CommandLineNumber(text);
+        if (!mass)
+            return usage(NumberProblem(QStringLiteral("--mass"), text));
+        if (!(*mass > 0))
+            return usage("--mass must be a number of grams above 0");
+        masses.push_back(*mass);
+    }
+    std::optional<double> diameter;
     if (parser.isSet(diameterOption) &&
         !(diameter = CommandLineNumber(parser.value(diameterOption))))
         return usage(NumberProblem(QStringLiteral("--diameter"), parser.value(diameterOption)));
+    if (parser.isSet(plotOption)) {
+        const QString suffix = QFileInfo(parser.value(plotOption)).suffix().toLower();
+        if (suffix != "png" && suffix != "svg")
+            return usage("--plot writes .png or .svg, not '." + suffix + "'");
+    }
 
     const QString freePath = parser.positionalArguments().front();
+    const std::string freeName = freePath.toStdString();
     try {
         const sweep::Curve curve = LoadCurve(freePath);
+        PrintHowRead(freeName, curve);
+        std::vector<sweep::Curve> loadedCurves;
+        for (const QString& path : loadedPaths) {
+            loadedCurves.push_back(LoadCurve(path));
+            PrintHowRead(path.toStdString(), loadedCurves.back());
+        }
+
         sweep::Readings readings;
+        std::vector<sweep::Readings> loadedReadings;
         sweep::ModelFit fit;
+        std::vector<sweep::WeightedCurve> weighted;
+        for (std::size_t i = 0; i < loadedCurves.size(); ++i)
+            weighted.push_back({&loadedCurves[i], masses[i]});
         try {
             readings = sweep::FindReadings(curve, *re);
-            fit = sweep::FitModel(curve, readings, *re);
         } catch (const sweep::CurveError& error) {
-            throw InputFailure{freePath.toStdString() + ": " + error.what()};
+            throw InputFailure{freeName + ": " + error.what()};
+        }
+        for (int i = 0; i < loadedPaths.size(); ++i) {
+            try {
+                loadedReadings.push_back(sweep::FindResonance(loadedCurves[i], *re));
+            } catch (const sweep::CurveError& error) {
+                throw InputFailure{loadedPaths[i].toStdString() + ": " + error.what()};
+            }
+        }
+        try {
+            fit = sweep::FitModel(curve, readings, *re, weighted);
+        } catch (const sweep::CurveError& error) {
+            throw InputFailure{freeName + ": " + error.what()};
         }
         PrintReadings(readings, *re);
-        PrintFit(fit, curve);
+        PrintReadingsMms(readings, loadedReadings, masses);
+        PrintReCheck(curve, *re);
+        if (fit.rating == sweep::FitRating::Poor)
+            throw InputFailure{
+                freeName + ": the model does not fit the curve" +
+                std::string(weighted.empty() ? "" : "s") + " (Poor): its residual is " +
+                Residual(fit) + ", more than " + Text(sweep::PoorRatio) +
+                " times the larger of the noise and " + Text(100 * sweep::NoiseFloor) +
+                " %; no fitted parameters are given. Check Re, the phase's unit and that the "
+                "curve is one driver's, in free air (or with the weights)"};
+        PrintFit(fit, 1 + weighted.size());
+        if (fit.rating == sweep::FitRating::Fair)
+            Warn("the fit is only Fair (residual " + Residual(fit) +
+                 "): its parameters may be off by more than their uncertainties say");
         PrintComparison(sweep::CompareReadingsAndFit(curve, readings, fit, *re));
 
-        std::optional<sweep::Readings> loaded;
-        if (parser.isSet(loadedOption)) {
-            const QString loadedPath = parser.value(loadedOption);
-            try {
-                loaded = sweep::FindResonance(LoadCurve(loadedPath), *re);
-            } catch (const sweep::CurveError& error) {
-                throw InputFailure{loadedPath.toStdString() + ": " + error.what()};
-            }
-            Line("With the added weight (" + Text(*mass) + " g)");
-            Line("  FsLoaded " + Text(loaded->Fs) + " Hz");
-        }
+        // What the window's fields get: the fitted driver's readings when the fit is good.
+        const bool fitted = sweep::FitGoodForFields(fit);
+        const sweep::Readings forFields =
+            fitted ? sweep::FittedReadings(fit, readings.Z1k) : readings;
+        std::optional<double> fsLoaded;
+        if (!loadedReadings.empty())
+            fsLoaded = fitted ? fit.loadedFs.front() : loadedReadings.front().Fs;
 
         if (parser.isSet(plotOption)) {
             const QString plotPath = parser.value(plotOption);
             const bool svg = plotPath.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
-            const QByteArray bytes =
-                DrawFitPlot(svg, QFileInfo(freePath).fileName(), curve, readings, fit);
+            std::vector<FitPlotCurve> weightedPlots;
+            for (std::size_t i = 0; i < loadedCurves.size(); ++i)
+                weightedPlots.push_back({&loadedCurves[i], masses[i]});
+            const QByteArray bytes = DrawFitPlot(svg, QFileInfo(freePath).fileName(), curve,
+                                                 readings, fit, weightedPlots);
             WriteWholeFile(Path(plotPath), std::string_view(bytes.constData(), bytes.size()));
             Line("Picture " + plotPath.toStdString());
         }
-        if (parser.isSet(outputOption))
-            WriteParameterFile(parser.value(outputOption), QFileInfo(freePath).completeBaseName(),
-                               *re, diameter, readings, mass, loaded);
+        if (parser.isSet(outputOption)) {
+            WriteParameterFile(
+                parser.value(outputOption), QFileInfo(freePath).completeBaseName(), *re, diameter,
+                forFields, masses.empty() ? std::nullopt : std::optional(masses.front()), fsLoaded);
+            Line(fitted ? "  from the fitted driver's readings"
+                        : "  from the hand readings: the fit is only " +
+                              std::string(sweep::RatingName(fit.rating)));
+        }
     } catch (const InputFailure& failure) {
         CommandError("fit", failure.message);
         return ExitSomeInputFailed;

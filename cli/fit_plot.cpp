@@ -16,43 +16,79 @@ namespace {
 
 constexpr int Width = 1200, Height = 800;
 
-plot::ImpedancePlot Plot(const QString& title, const sweep::Curve& curve,
-                         const sweep::Readings& readings, const sweep::ModelFit& fit) {
-    plot::ImpedanceCurve measured{QStringLiteral("measured"), {}, QColor(20, 60, 160), false};
+plot::ImpedanceCurve Measured(const QString& label, const sweep::Curve& curve, QColor color) {
+    plot::ImpedanceCurve measured{label, {}, color, false};
     for (const sweep::CurvePoint& p : curve.points)
         measured.points.push_back(
             {p.frequency, p.magnitude, curve.hasPhase ? std::optional(p.phase) : std::nullopt});
+    return measured;
+}
 
-    // The model on a fine grid of its own, so that it is smooth between sparse points.
-    plot::ImpedanceCurve model{fit.lossy ? QStringLiteral("model, lossy inductance")
-                                         : QStringLiteral("model"),
-                               {},
-                               QColor(200, 40, 30),
-                               true};
+// The model on a fine grid of its own, so that it is smooth between sparse points.
+plot::ImpedanceCurve Model(const QString& label, const sweep::Curve& curve,
+                           const sweep::DriverModel& model, double massFactor, QColor color) {
+    plot::ImpedanceCurve line{label, {}, color, true};
     const double low = std::log(curve.points.front().frequency);
     const double high = std::log(curve.points.back().frequency);
     constexpr int Steps = 600;
     for (int i = 0; i <= Steps; ++i) {
         const double f = std::exp(low + (high - low) * i / Steps);
-        const std::complex<double> z = sweep::Impedance(fit.model, f);
-        model.points.push_back({f, std::abs(z), std::arg(z) * 180 / std::numbers::pi});
+        const std::complex<double> z = sweep::Impedance(model, f, massFactor);
+        line.points.push_back({f, std::abs(z), std::arg(z) * 180 / std::numbers::pi});
     }
+    return line;
+}
 
+QString Value(double value, int digits = 4) {
+    return QString::number(value, 'g', digits);
+}
+
+std::vector<QString> Notes(const sweep::ModelFit& fit) {
+    const sweep::DriverModel& m = fit.model;
+    std::vector<QString> notes{
+        QStringLiteral("fit: ") + QString::fromStdString(sweep::ModelName(fit.choice)) +
+            QStringLiteral(", ") + sweep::RatingName(fit.rating),
+        QStringLiteral("Re %1 ohm (held)").arg(Value(m.Re)),
+        QStringLiteral("Fs %1 Hz, Qms %2, Qes %3")
+            .arg(Value(m.Fs), Value(m.Qms), Value(sweep::ElectricalQ(m))),
+        QStringLiteral("Le %1 mH, L at 1 kHz %2 mH")
+            .arg(Value(1000 * m.Le, 3), Value(sweep::InductanceAt1kHzMillihenry(m), 3)),
+        QStringLiteral("residual %1 %, noise %2 %")
+            .arg(Value(100 * fit.relativeRms, 3), Value(100 * fit.noise, 3))};
+    if (fit.mms)
+        notes.push_back(QStringLiteral("Mms %1 g").arg(Value(*fit.mms)));
+    return notes;
+}
+
+plot::ImpedancePlot Plot(const QString& title, const sweep::Curve& curve,
+                         const sweep::Readings& readings, const sweep::ModelFit& fit,
+                         const std::vector<FitPlotCurve>& weighted) {
     plot::ImpedancePlot plot;
     plot.title = title;
-    plot.curves = {measured, model};
+    plot.curves = {Measured(QStringLiteral("measured"), curve, QColor(20, 60, 160)),
+                   Model(QStringLiteral("model"), curve, fit.model, 1.0, QColor(200, 40, 30))};
+    for (const FitPlotCurve& w : weighted) {
+        const QString mass = Value(w.mass);
+        plot.curves.push_back(
+            Measured(QStringLiteral("measured, +%1 g").arg(mass), *w.curve, QColor(30, 140, 60)));
+        if (fit.mms)
+            plot.curves.push_back(Model(QStringLiteral("model, +%1 g").arg(mass), *w.curve,
+                                        fit.model, 1 + w.mass / *fit.mms, QColor(150, 60, 160)));
+    }
     plot.frequencyMarkers = {{QStringLiteral("F1"), readings.F1},
                              {QStringLiteral("Fs"), readings.Fs},
                              {QStringLiteral("F2"), readings.F2}};
     plot.impedanceMarkers = {{QStringLiteral("R12"), readings.R12}};
+    plot.notes = Notes(fit);
     return plot;
 }
 
 } // namespace
 
 QByteArray DrawFitPlot(bool svg, const QString& title, const sweep::Curve& curve,
-                       const sweep::Readings& readings, const sweep::ModelFit& fit) {
-    const plot::ImpedancePlot plot = Plot(title, curve, readings, fit);
+                       const sweep::Readings& readings, const sweep::ModelFit& fit,
+                       const std::vector<FitPlotCurve>& weighted) {
+    const plot::ImpedancePlot plot = Plot(title, curve, readings, fit, weighted);
     const QRectF area(0, 0, Width, Height);
     QByteArray bytes;
     QBuffer buffer(&bytes);

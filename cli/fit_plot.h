@@ -7,11 +7,20 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 namespace vufelor::cli {
 
-// |Z| and phase of the measured curve and of the fitted model over log frequency, with Fs, F1,
-// F2 and R12 marked: the bytes of a PNG, or of an SVG.
+// A curve measured with a weight, drawn with the free one.
+struct FitPlotCurve {
+    const sweep::Curve* curve = nullptr;
+    double mass = 0.0; // g
+};
+
+// |Z| and phase of the measured curves and of the fitted model over log frequency, with Fs, F1,
+// F2 and R12 marked and the fitted parameters in a box: the bytes of a PNG, or of an SVG.
 QByteArray DrawFitPlot(bool svg, const QString& title, const sweep::Curve& curve,
-                       const sweep::Readings& readings, const sweep::ModelFit& fit);
+                       const sweep::Readings& readings, const sweep::ModelFit& fit,
+                       const std::vector<FitPlotCurve>& weighted = {});
 
 } // namespace vufelor::cli

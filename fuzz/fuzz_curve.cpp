@@ -9,7 +9,9 @@
 #include "sweep/agreement.h"
 #include "sweep/curve_error.h"
 #include "sweep/curve_reader.h"
+#include "sweep/fitted_readings.h"
 #include "sweep/model_fit.h"
+#include "sweep/re_check.h"
 #include "sweep/readings.h"
 
 #include <cmath>
@@ -32,7 +34,11 @@ void CheckCurve(const Curve& curve) {
         FUZZ_REQUIRE(p.frequency > 0 && p.magnitude > 0);
         FUZZ_REQUIRE(i == 0 || p.frequency > curve.points[i - 1].frequency);
         FUZZ_REQUIRE(curve.hasPhase || p.phase == 0);
+        // Read as radians by their range: within ±(π/2 + 0.1), here in degrees.
+        FUZZ_REQUIRE(curve.radians != RadiansBecause::Range || std::abs(p.phase) <= 96.0);
     }
+    FUZZ_REQUIRE(curve.skippedLines >= 0);
+    FUZZ_REQUIRE(curve.hasPhase || curve.radians == RadiansBecause::No);
 }
 
 void CheckReadings(const Readings& r, double re) {
@@ -50,7 +56,9 @@ void CheckFit(const ModelFit& fit) {
     FUZZ_REQUIRE(m.Re > 0 && m.Res > 0 && m.Qms > 0 && m.Fs > 0);
     FUZZ_REQUIRE(Finite(ElectricalQ(m)));
     FUZZ_REQUIRE(Finite(fit.relativeRms) && Finite(fit.noise));
-    FUZZ_REQUIRE(Finite(fit.fsError) && Finite(fit.qmsError) && Finite(fit.qesError));
+    // An error the curve cannot tell is NaN, never infinite.
+    FUZZ_REQUIRE(!std::isinf(fit.fsError) && !std::isinf(fit.qmsError) &&
+                 !std::isinf(fit.qesError));
 }
 
 } // namespace
@@ -80,6 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckReadings(readings, re);
         const ModelFit fit = FitModel(curve, readings, re);
         CheckFit(fit);
+        const Readings fitted = FittedReadings(fit, readings.Z1k);
+        FUZZ_REQUIRE(Finite(fitted.Fs) && Finite(fitted.F1) && Finite(fitted.F2));
+        if (const auto contradiction = CheckRe(curve, re))
+            FUZZ_REQUIRE(Finite(contradiction->percent));
         for (const Comparison& c : CompareReadingsAndFit(curve, readings, fit, re))
             FUZZ_REQUIRE(Finite(c.fromReadings) && Finite(c.fromFit) && !std::isnan(c.allowed));
     } catch (const CurveError&) {

@@ -190,10 +190,10 @@ void DrawGrid(QPainter& painter, const Frame& frame, double magnitudeStep, doubl
     if (phase) {
         painter.setPen(Qt::black);
         for (double deg = -PhaseLimit; deg <= PhaseLimit; deg += 45) {
-            const double y = frame.yPhase(deg);
-            painter.drawText(
-                QPointF(a.right() + metrics.averageCharWidth(), y + metrics.ascent() / 2),
-                Number(deg));
+            // The lowest label sits above the frame's corner, clear of the frequency labels.
+            const double y =
+                std::min(frame.yPhase(deg) + metrics.ascent() / 2, a.bottom() - metrics.descent());
+            painter.drawText(QPointF(a.right() + metrics.averageCharWidth(), y), Number(deg));
         }
     }
     painter.setPen(QPen(Qt::black, line * 0.8));
@@ -267,18 +267,57 @@ void DrawMarkers(QPainter& painter, const Frame& frame, const ImpedancePlot& plo
     }
 }
 
+bool HasPhase(const ImpedanceCurve& curve) {
+    return std::any_of(curve.points.begin(), curve.points.end(), [](const ImpedancePoint& p) {
+        return Drawable(p) && p.phase && std::isfinite(*p.phase);
+    });
+}
+
+// One row of the legend: a curve's magnitude, or its phase (thin and dotted, as drawn).
+struct LegendRow {
+    QString text;
+    QPen pen;
+};
+
+std::vector<LegendRow> LegendRows(const ImpedancePlot& plot, double line) {
+    std::vector<LegendRow> rows;
+    for (const auto& curve : plot.curves) {
+        if (curve.label.isEmpty()) {
+            continue;
+        }
+        QPen pen(curve.color, line * 1.5);
+        pen.setStyle(curve.dashed ? Qt::DashLine : Qt::SolidLine);
+        rows.push_back({curve.label, pen});
+        if (HasPhase(curve)) {
+            pen.setWidthF(line * 0.8);
+            pen.setStyle(curve.dashed ? Qt::DashDotLine : Qt::DotLine);
+            rows.push_back({curve.label + QStringLiteral(", ") + plot.phaseLabel, pen});
+        }
+    }
+    return rows;
+}
+
+// Below the frequency axis's name, clear of every curve.
+void DrawNotes(QPainter& painter, const QRectF& area, const ImpedancePlot& plot) {
+    const QFontMetricsF metrics(painter.font());
+    double y = area.bottom() - metrics.height() * double(plot.notes.size()) + metrics.ascent();
+    painter.setPen(Qt::black);
+    for (const QString& note : plot.notes) {
+        painter.drawText(QPointF(area.left() + metrics.averageCharWidth() * 2, y), note);
+        y += metrics.height();
+    }
+}
+
 void DrawLegend(QPainter& painter, const Frame& frame, const ImpedancePlot& plot, double line) {
     const QFontMetricsF metrics(painter.font());
     const double swatch = metrics.averageCharWidth() * 4;
     // A white ground keeps the legend readable where a curve runs under it.
+    const std::vector<LegendRow> legend = LegendRows(plot, line);
     double widest = 0;
-    int rows = 0;
-    for (const auto& curve : plot.curves) {
-        if (!curve.label.isEmpty()) {
-            widest = std::max(widest, metrics.horizontalAdvance(curve.label));
-            ++rows;
-        }
+    for (const LegendRow& row : legend) {
+        widest = std::max(widest, metrics.horizontalAdvance(row.text));
     }
+    const int rows = int(legend.size());
     if (rows == 0) {
         return;
     }
@@ -288,19 +327,13 @@ void DrawLegend(QPainter& painter, const Frame& frame, const ImpedancePlot& plot
                             metrics.height() * rows + metrics.descent()),
                      QColor(255, 255, 255, 220));
     double y = frame.area().top() + metrics.height();
-    for (const auto& curve : plot.curves) {
-        if (curve.label.isEmpty()) {
-            continue;
-        }
-        const double textWidth = metrics.horizontalAdvance(curve.label);
-        const double x = frame.area().right() - textWidth - swatch - metrics.averageCharWidth() * 2;
-        QPen pen(curve.color, line * 1.5);
-        pen.setStyle(curve.dashed ? Qt::DashLine : Qt::SolidLine);
-        painter.setPen(pen);
+    const double x = frame.area().right() - widest - swatch - metrics.averageCharWidth() * 2;
+    for (const LegendRow& row : legend) {
+        painter.setPen(row.pen);
         painter.drawLine(QPointF(x, y - metrics.ascent() / 3),
                          QPointF(x + swatch, y - metrics.ascent() / 3));
         painter.setPen(Qt::black);
-        painter.drawText(QPointF(x + swatch + metrics.averageCharWidth() / 2, y), curve.label);
+        painter.drawText(QPointF(x + swatch + metrics.averageCharWidth() / 2, y), row.text);
         y += metrics.height();
     }
 }
@@ -323,7 +356,8 @@ void DrawImpedancePlot(QPainter& painter, const QRectF& area, const ImpedancePlo
     const double left = metrics.horizontalAdvance(QStringLiteral("00000")) + metrics.height() * 1.5;
     const double right = phase ? left : metrics.averageCharWidth() * 3;
     const double top = metrics.height() * (plot.title.isEmpty() ? 1 : 2.5);
-    const double bottom = metrics.height() * 2.8;
+    const double bottom =
+        metrics.height() * (2.8 + double(plot.notes.size()) + (plot.notes.empty() ? 0.0 : 0.5));
     const QRectF plotArea = area.adjusted(left, top, -right, -bottom);
     if (plotArea.width() <= 0 || plotArea.height() <= 0) {
         painter.restore();
@@ -372,6 +406,8 @@ void DrawImpedancePlot(QPainter& painter, const QRectF& area, const ImpedancePlo
     }
     DrawMarkers(painter, frame, plot, line);
     DrawLegend(painter, frame, plot, line);
+    painter.setClipRect(area);
+    DrawNotes(painter, area, plot);
     painter.restore();
 }
 

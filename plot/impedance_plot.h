@@ -46,6 +46,10 @@ struct ImpedancePlot {
     std::vector<ImpedanceCurve> curves;
     std::vector<FrequencyMarker> frequencyMarkers;
     std::vector<ImpedanceMarker> impedanceMarkers;
+    // Lines of text under the plot, such as the fitted parameters.
+    std::vector<QString> notes;
+    // The legend's name for a curve's phase line: "<label>, <phaseLabel>".
+    QString phaseLabel = QStringLiteral("phase");
 };
 
 // Draws the plot into the area, in the painter's current units. Points that are not finite or

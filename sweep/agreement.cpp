@@ -38,7 +38,7 @@ Curve Sampled(const Curve& curve, const DriverModel& model, double noise, std::m
 } // namespace
 
 bool Comparison::agrees() const {
-    return std::abs(fromReadings - fromFit) <= allowed;
+    return !predictable || std::abs(fromReadings - fromFit - shift) <= noise;
 }
 
 std::vector<Comparison> CompareReadingsAndFit(const Curve& curve, const Readings& readings,
@@ -48,20 +48,23 @@ std::vector<Comparison> CompareReadingsAndFit(const Curve& curve, const Readings
 
     std::mt19937 random(20261216);
     Triple shift{};
+    bool predictable = true;
     try {
         const Triple clean =
             FromReadings(FindReadings(Sampled(curve, fit.model, 0, random), re), re);
         for (int k = 0; k < 3; ++k)
-            shift[k] = std::abs(clean[k] - fitted[k]);
+            shift[k] = clean[k] - fitted[k];
     } catch (const CurveError&) {
-        shift = {INFINITY, INFINITY, INFINITY}; // the model's own readings are out of reach
+        predictable = false;
     }
     Triple sum{}, squares{};
     int copies = 0;
-    for (int i = 0; i < NoisyCopies && fit.noise > 0; ++i) {
+    // What the model leaves unexplained scatters the readings as noise does, smooth or not.
+    const double scatter = std::max(fit.noise, fit.relativeRms);
+    for (int i = 0; i < NoisyCopies && scatter > 0; ++i) {
         try {
             const Triple noisy =
-                FromReadings(FindReadings(Sampled(curve, fit.model, fit.noise, random), re), re);
+                FromReadings(FindReadings(Sampled(curve, fit.model, scatter, random), re), re);
             for (int k = 0; k < 3; ++k) {
                 sum[k] += noisy[k];
                 squares[k] += noisy[k] * noisy[k];
@@ -79,8 +82,9 @@ std::vector<Comparison> CompareReadingsAndFit(const Curve& curve, const Readings
             const double mean = sum[k] / copies;
             spread = std::sqrt(std::max(0.0, squares[k] / copies - mean * mean));
         }
-        const double allowed = shift[k] + 3 * spread + SmallestAllowance * std::abs(fitted[k]);
-        comparisons.push_back({names[k], measured[k], fitted[k], allowed});
+        const double noise = 3 * spread + SmallestAllowance * std::abs(fitted[k]);
+        comparisons.push_back({names[k], measured[k], fitted[k], shift[k], noise,
+                               std::abs(shift[k]) + noise, predictable});
     }
     return comparisons;
 }

@@ -11,6 +11,9 @@ std::string Words(CurveProblem problem, const std::string& detail) {
         return "'" + detail + "' is not a number";
     case CurveProblem::WrongColumnCount:
         return detail + " column(s); expected frequency, impedance and optionally phase";
+    case CurveProblem::DecimalCommaColumns:
+        return detail + " column(s); expected frequency, impedance and optionally phase "
+                        "(decimal comma?)";
     case CurveProblem::ColumnCountChanges:
         return detail + " column(s), unlike the first point";
     case CurveProblem::NotFinite:

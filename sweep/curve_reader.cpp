@@ -2,26 +2,32 @@
 
 #include "sweep/curve_error.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vufelor::sweep {
 namespace {
 
-bool IsSeparator(char c) {
-    return c == ' ' || c == '\t' || c == ',' || c == ';';
+// How the numbers of a line are written.
+enum class Mark { Point, Comma };
+
+bool IsSeparator(char c, Mark mark) {
+    return c == ' ' || c == '\t' || c == ';' || (c == ',' && mark == Mark::Point);
 }
 
-std::vector<std::string_view> Columns(std::string_view line) {
+std::vector<std::string_view> Columns(std::string_view line, Mark mark) {
     std::vector<std::string_view> columns;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && IsSeparator(line[i]))
+        while (i < line.size() && IsSeparator(line[i], mark))
             ++i;
         const std::size_t start = i;
-        while (i < line.size() && !IsSeparator(line[i]))
+        while (i < line.size() && !IsSeparator(line[i], mark))
             ++i;
         if (i > start)
             columns.push_back(line.substr(start, i - start));
@@ -29,40 +35,92 @@ std::vector<std::string_view> Columns(std::string_view line) {
     return columns;
 }
 
-double Number(std::string_view text, int line) {
-    std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '+')
-        digits.remove_prefix(1);
+double Number(std::string_view text, Mark mark, int line) {
+    std::string digits(text);
+    if (mark == Mark::Comma)
+        std::replace(digits.begin(), digits.end(), ',', '.');
+    std::string_view unsigned_ = digits;
+    if (!unsigned_.empty() && unsigned_.front() == '+')
+        unsigned_.remove_prefix(1);
     double value = 0.0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const auto [end, error] =
+        std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), value);
     if (error == std::errc::result_out_of_range)
         throw CurveError(CurveProblem::NotFinite, line);
-    const bool signTwice = text.front() == '+' && !digits.empty() && digits.front() == '-';
-    if (error != std::errc() || end != digits.data() + digits.size() || signTwice)
+    const bool signTwice = text.front() == '+' && !unsigned_.empty() && unsigned_.front() == '-';
+    if (error != std::errc() || end != unsigned_.data() + unsigned_.size() || signTwice)
         throw CurveError(CurveProblem::NotANumber, line, std::string(text));
     if (!std::isfinite(value))
         throw CurveError(CurveProblem::NotFinite, line);
     return value;
 }
 
-bool IsComment(std::string_view line) {
-    return line.empty() || line.front() == '*' || line.front() == '#' || line.front() == ';';
+// The numbers of a point's line. Throws CurveError when a column is not a number or their count
+// is not 2 or 3.
+std::vector<double> PointValues(std::string_view line, Mark mark, int lineNumber) {
+    const std::vector<std::string_view> columns = Columns(line, mark);
+    // A word among the numbers says more than a wrong count of columns.
+    std::vector<double> values;
+    for (const std::string_view column : columns)
+        values.push_back(Number(column, mark, lineNumber));
+    if (columns.size() < 2 || columns.size() > 3) {
+        // "1,5" read as two numbers: commas that were meant as decimal marks.
+        const bool commas = mark == Mark::Point && line.find(',') != std::string_view::npos;
+        throw CurveError(commas ? CurveProblem::DecimalCommaColumns
+                                : CurveProblem::WrongColumnCount,
+                         lineNumber, std::to_string(columns.size()));
+    }
+    return values;
 }
 
-// A column-title line such as "Freq(Hz) Mag(Ohm) Phase(Deg)" or "\"f\",\"Z\"".
-bool IsColumnTitle(std::string_view line) {
-    const unsigned char c = static_cast<unsigned char>(line.front());
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '"' || c == '\'';
+bool IsComment(std::string_view line) {
+    return line.empty() || line.front() == '*' || line.front() == '#' || line.front() == ';';
 }
 
 std::string_view WithoutMarginsAndCr(std::string_view line) {
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    while (!line.empty() && IsSeparator(line.front()))
+    while (!line.empty() && IsSeparator(line.front(), Mark::Point))
         line.remove_prefix(1);
-    while (!line.empty() && IsSeparator(line.back()))
+    while (!line.empty() && IsSeparator(line.back(), Mark::Point))
         line.remove_suffix(1);
     return line;
+}
+
+// A column title such as "Z_rad" or "Phase(rad)".
+bool TitlesRadians(std::string_view title) {
+    std::string lower(title);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("rad") != std::string::npos;
+}
+
+// Every phase within ±(π/2 + margin) while |Z| has a resonance: a driver's phase in degrees
+// would swing by tens of degrees there.
+bool LooksLikeRadians(const Curve& curve) {
+    constexpr double Margin = 0.1;
+    double lowest = INFINITY, highest = 0.0, widest = 0.0;
+    for (const CurvePoint& p : curve.points) {
+        lowest = std::min(lowest, p.magnitude);
+        highest = std::max(highest, p.magnitude);
+        widest = std::max(widest, std::abs(p.phase));
+    }
+    return widest > 0 && widest <= std::numbers::pi / 2 + Margin && highest >= 1.5 * lowest;
+}
+
+// The first point's line decides how all numbers are written: with points, or failing that
+// with decimal commas. Empty when it is no point in either way (a header line).
+std::optional<Mark> MarkOfFirstPoint(std::string_view line, int lineNumber) {
+    for (const Mark mark : {Mark::Point, Mark::Comma}) {
+        if (mark == Mark::Comma && line.find(',') == std::string_view::npos)
+            break;
+        try {
+            (void)PointValues(line, mark, lineNumber);
+            return mark;
+        } catch (const CurveError&) {
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -73,32 +131,51 @@ Curve ReadCurve(std::string_view text) {
 
     Curve curve;
     std::size_t columnCount = 0;
+    Mark mark = Mark::Point;
+    std::string_view lastTitle; // the header's last line, comments included
+    // A header line that is all numbers, only not 2 or 3 of them: if no point ever follows,
+    // that is what the file did wrong.
+    std::optional<CurveError> numbersInHeader;
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
         const std::size_t end = text.find('\n');
         const std::string_view line = WithoutMarginsAndCr(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-
-        if (IsComment(line) || (curve.points.empty() && IsColumnTitle(line)))
+        if (line.empty())
             continue;
-        const std::vector<std::string_view> columns = Columns(line);
-        // A word among the numbers says more than a wrong count of columns.
-        double values[3] = {};
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const double value = Number(columns[i], lineNumber);
-            if (i < 3)
-                values[i] = value;
-        }
-        if (columns.size() < 2 || columns.size() > 3)
-            throw CurveError(CurveProblem::WrongColumnCount, lineNumber,
-                             std::to_string(columns.size()));
-        if (columnCount != 0 && columns.size() != columnCount)
-            throw CurveError(CurveProblem::ColumnCountChanges, lineNumber,
-                             std::to_string(columns.size()));
-        columnCount = columns.size();
 
-        const CurvePoint point{values[0], values[1], values[2]};
+        if (curve.points.empty()) {
+            if (IsComment(line)) {
+                lastTitle = line;
+                continue;
+            }
+            const std::optional<Mark> first = MarkOfFirstPoint(line, lineNumber);
+            if (!first) {
+                ++curve.skippedLines;
+                lastTitle = line;
+                if (!numbersInHeader) {
+                    try {
+                        (void)PointValues(line, Mark::Point, lineNumber);
+                    } catch (const CurveError& error) {
+                        if (error.problem() != CurveProblem::NotANumber)
+                            numbersInHeader = error;
+                    }
+                }
+                continue;
+            }
+            mark = *first;
+        } else if (IsComment(line)) {
+            continue;
+        }
+
+        const std::vector<double> values = PointValues(line, mark, lineNumber);
+        if (columnCount != 0 && values.size() != columnCount)
+            throw CurveError(CurveProblem::ColumnCountChanges, lineNumber,
+                             std::to_string(values.size()));
+        columnCount = values.size();
+
+        const CurvePoint point{values[0], values[1], values.size() > 2 ? values[2] : 0.0};
         if (point.frequency <= 0)
             throw CurveError(CurveProblem::FrequencyNotAbove0, lineNumber);
         if (point.magnitude <= 0)
@@ -107,9 +184,21 @@ Curve ReadCurve(std::string_view text) {
             throw CurveError(CurveProblem::FrequencyNotRising, lineNumber);
         curve.points.push_back(point);
     }
+    if (curve.points.empty() && numbersInHeader)
+        throw *numbersInHeader;
     if (curve.points.size() < MinimumPoints)
         throw CurveError(CurveProblem::TooFewPoints, 0, std::to_string(curve.points.size()));
     curve.hasPhase = columnCount == 3;
+    curve.decimalComma = mark == Mark::Comma;
+    if (curve.hasPhase) {
+        if (TitlesRadians(lastTitle))
+            curve.radians = RadiansBecause::ColumnTitle;
+        else if (LooksLikeRadians(curve))
+            curve.radians = RadiansBecause::Range;
+        if (curve.radians != RadiansBecause::No)
+            for (CurvePoint& p : curve.points)
+                p.phase *= 180 / std::numbers::pi;
+    }
     return curve;
 }
 

@@ -4,32 +4,51 @@
 
 namespace vufelor::sweep {
 
-// The electrical impedance of a driver in free air near its resonance: the voice coil's
-// resistance and inductance in series with the motional impedance, a parallel resonance of Res
-// at Fs with mechanical Q Qms (Res = Re·Qms/Qes).
+// How the voice coil's impedance is written, from the simplest on.
+enum class CoilKind {
+    Plain, // jω·Le: an ideal inductance
+    Leach, // Le·(jω)^LeExponent: Leach's lossy inductance, one power law over the whole band
+    LR2, // jω·Le + (R2 ‖ jω·L2): eddy currents as one extra inductance shunted by a resistance
+    Semi, // jω·Le + (R2 ‖ jω·L2 ‖ K·√(jω)): Thorborg–Futtrup's semi-inductance
+};
+
+// The electrical impedance of a driver near its resonance: the voice coil's resistance Re and
+// the coil's impedance (CoilKind) in series with the motional impedance, a parallel resonance of
+// Res at Fs with mechanical Q Qms (Res = Re·Qms/Qes).
 //
-// The coil's reactance is Le·(jω)^LeExponent. An exponent of 1 is a plain inductance of Le
-// henry; below 1 it is the lossy inductance of a coil in a conducting pole piece, whose
-// impedance rises slower than ω and carries a resistive part.
+// With creep, the suspension's compliance follows Knudsen and Jensen's
+// Cms(ω) = Cms·(1 − creep·log10(jω/ωs)): softer at low frequencies and lossy.
 struct DriverModel {
     double Re = 0.0;  // ohm
-    double Le = 0.0;  // henry (H·s^(LeExponent-1) when lossy)
+    double Le = 0.0;  // henry (H·s^(LeExponent-1) for Leach)
     double Res = 0.0; // ohm
     double Qms = 0.0;
     double Fs = 0.0;         // Hz
-    double LeExponent = 1.0; // 1: no losses in the coil's inductance
+    double LeExponent = 1.0; // Leach only
+    CoilKind coil = CoilKind::Plain;
+    double R2 = 0.0; // ohm, LR2 and Semi
+    double L2 = 0.0; // henry, LR2 and Semi
+    double K = 0.0;  // ohm·s^½, Semi: the √(jω) element
+    double creep = 0.0;
 };
 
-// Z(f) of the model; f > 0.
-std::complex<double> Impedance(const DriverModel& model, double frequency);
+// Z(f) of the model; f > 0. massFactor > 1 is the driver with added weight: (Mms + m)/Mms.
+std::complex<double> Impedance(const DriverModel& model, double frequency, double massFactor = 1.0);
 
-// The coil's part alone, Le·(jω)^LeExponent.
+// The coil's part alone, all of Z except Re and the motional branch.
 std::complex<double> CoilReactance(const DriverModel& model, double frequency);
+
+// The motional branch alone.
+std::complex<double> MotionalImpedance(const DriverModel& model, double frequency,
+                                       double massFactor = 1.0);
 
 // The model from the hand-measured parameters as the window gives them (L in mH).
 DriverModel ModelFromParameters(double re, double fs, double qms, double qes, double lMillihenry);
 
 // Qes of a model: Qms·Re/Res.
 double ElectricalQ(const DriverModel& model);
+
+// The inductance a datasheet would give for the coil: its reactance at 1 kHz over ω, in mH.
+double InductanceAt1kHzMillihenry(const DriverModel& model);
 
 } // namespace vufelor::sweep

@@ -4,12 +4,14 @@
 
 #include <Eigen/Core>
 #include <Eigen/LU>
+#include <Eigen/QR>
 
 #include <cminpack.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -20,340 +22,462 @@ using Vector = Eigen::VectorXd;
 using Matrix = Eigen::MatrixXd;
 using Complex = std::complex<double>;
 
-// Parameter order in the solver's vector.
-enum { ParamRe, ParamLe, ParamRes, ParamQms, ParamFs, ParamExponent };
+constexpr int None = -1;
 
-DriverModel ModelOf(const double* x, int parameters, const DriverModel& fixed) {
-    DriverModel m = fixed;
-    m.Re = x[ParamRe];
-    m.Le = x[ParamLe];
-    m.Res = x[ParamRes];
-    m.Qms = x[ParamQms];
-    m.Fs = x[ParamFs];
-    if (parameters > ParamExponent)
-        m.LeExponent = x[ParamExponent];
-    return m;
-}
+// Where each parameter sits in the solver's vector. Positive quantities are solved for as their
+// logarithms: they stay positive, and a relative step means the same for 1 µH as for 10 Ω.
+struct Layout {
+    int le = None, exponent = None, r2 = None, l2 = None, k = None;
+    int res = None, qms = None, fs = None, creep = None, mms = None;
+    int size = 0;
 
-// What the solver works in: MINPACK's lmder keeps everything in arrays its caller gives it, and
-// these stay with the thread from one fit to the next. Fresh ones for every fit (a 2·N × 6
-// Jacobian is ~190 kB for a 2,000-point curve) would go back to the system when freed and be
-// faulted in again on the next fit, which cost as much as the fit's own arithmetic.
-struct Workspace {
-    std::vector<double> residuals, jacobian, diag, qtf, wa1, wa2, wa3, wa4;
-    std::vector<int> pivots;
-
-    void Resize(int values, int parameters) {
-        const auto m = static_cast<std::size_t>(values), n = static_cast<std::size_t>(parameters);
-        residuals.resize(m);
-        jacobian.resize(m * n);
-        wa4.resize(m);
-        for (std::vector<double>* v : {&diag, &qtf, &wa1, &wa2, &wa3})
-            v->resize(n);
-        pivots.resize(n);
+    Layout(const ModelChoice& choice, bool weighted) {
+        le = size++;
+        if (choice.coil == CoilKind::Leach)
+            exponent = size++;
+        if (choice.coil == CoilKind::LR2 || choice.coil == CoilKind::Semi) {
+            r2 = size++;
+            l2 = size++;
+        }
+        if (choice.coil == CoilKind::Semi)
+            k = size++;
+        res = size++;
+        qms = size++;
+        fs = size++;
+        if (choice.creep)
+            creep = size++;
+        if (weighted)
+            mms = size++;
     }
 };
 
-// The residuals and their Jacobian, in the shape lmder asks for.
-//
-// The model is written out here rather than through Impedance(): without complex divisions,
-// and with what depends on the point alone worked out once.
-class Residuals {
-public:
-    struct Point {
-        double frequency, inverseFrequency, omega, logOmega, inverseMagnitude, unitReal, unitImag;
-    };
+struct Parameters {
+    DriverModel model;
+    double mms = 0.0; // g, with weighted curves
+};
 
-    Residuals(const Curve& curve, const DriverModel& start, int parameters,
-              std::vector<Point>& points)
-        : start_(start), parameters_(parameters), hasPhase_(curve.hasPhase), points_(points) {
-        const bool lossy = parameters > ParamExponent;
-        points_.clear();
-        points_.reserve(curve.points.size());
-        for (const CurvePoint& p : curve.points) {
-            const double omega = 2 * std::numbers::pi * p.frequency;
-            Point point{p.frequency, 1 / p.frequency, omega, 0.0, 1 / p.magnitude, 1.0, 0.0};
-            if (lossy)
-                point.logOmega = std::log(omega);
-            if (hasPhase_) {
-                const double phase = p.phase * std::numbers::pi / 180;
-                point.unitReal = std::cos(phase);
-                point.unitImag = std::sin(phase);
-            }
-            points_.push_back(point);
-        }
+Parameters Decode(const Layout& layout, const double* x, const DriverModel& fixed) {
+    Parameters p{fixed, 0.0};
+    DriverModel& m = p.model;
+    m.Le = std::exp(x[layout.le]);
+    if (layout.exponent != None)
+        m.LeExponent = x[layout.exponent];
+    if (layout.r2 != None) {
+        m.R2 = std::exp(x[layout.r2]);
+        m.L2 = std::exp(x[layout.l2]);
     }
+    if (layout.k != None)
+        m.K = std::exp(x[layout.k]);
+    m.Res = std::exp(x[layout.res]);
+    m.Qms = std::exp(x[layout.qms]);
+    m.Fs = std::exp(x[layout.fs]);
+    if (layout.creep != None)
+        m.creep = x[layout.creep];
+    if (layout.mms != None)
+        p.mms = std::exp(x[layout.mms]);
+    return p;
+}
 
-    int values() const { return static_cast<int>(points_.size()) * (hasPhase_ ? 2 : 1); }
+Vector Encode(const Layout& layout, const Parameters& p) {
+    const DriverModel& m = p.model;
+    Vector x(layout.size);
+    x[layout.le] = std::log(m.Le);
+    if (layout.exponent != None)
+        x[layout.exponent] = m.LeExponent;
+    if (layout.r2 != None) {
+        x[layout.r2] = std::log(m.R2);
+        x[layout.l2] = std::log(m.L2);
+    }
+    if (layout.k != None)
+        x[layout.k] = std::log(m.K);
+    x[layout.res] = std::log(m.Res);
+    x[layout.qms] = std::log(m.Qms);
+    x[layout.fs] = std::log(m.Fs);
+    if (layout.creep != None)
+        x[layout.creep] = m.creep;
+    if (layout.mms != None)
+        x[layout.mms] = std::log(p.mms);
+    return x;
+}
+
+// One curve's points as the residuals need them, with what depends on the point alone worked
+// out once.
+struct Point {
+    double frequency;
+    double inverseMagnitude;
+    Complex unit; // e^(jφ) of the measurement
+};
+
+struct Block {
+    std::vector<Point> points;
+    bool hasPhase = false;
+    double mass = 0.0; // g; 0 for the free curve
+    int values() const { return static_cast<int>(points.size()) * (hasPhase ? 2 : 1); }
+};
+
+Block MakeBlock(const Curve& curve, double mass) {
+    Block block;
+    block.hasPhase = curve.hasPhase;
+    block.mass = mass;
+    block.points.reserve(curve.points.size());
+    for (const CurvePoint& p : curve.points)
+        block.points.push_back({p.frequency, 1 / p.magnitude,
+                                curve.hasPhase ? std::polar(1.0, p.phase * std::numbers::pi / 180)
+                                               : Complex(1.0, 0.0)});
+    return block;
+}
+
+class Problem {
+public:
+    Problem(std::vector<Block> blocks, const Layout& layout, const DriverModel& fixed)
+        : blocks_(std::move(blocks)), layout_(layout), fixed_(fixed) {}
+
+    int values() const {
+        int n = 0;
+        for (const Block& b : blocks_)
+            n += b.values();
+        return n;
+    }
 
     // False when a residual is not finite.
     bool Evaluate(const double* x, double* r) const {
-        const Model model(x, start_, parameters_);
+        ++evaluations_;
+        const Parameters p = Decode(layout_, x, fixed_);
         double poison = 0.0;
-        for (std::size_t i = 0; i < points_.size(); ++i) {
-            const Point& p = points_[i];
-            const Complex z = model.at(p);
-            if (hasPhase_) {
-                // (Z − Zmeasured)/|Zmeasured| = Z/|Zmeasured| − e^(jφ)
-                r[2 * i] = z.real() * p.inverseMagnitude - p.unitReal;
-                r[2 * i + 1] = z.imag() * p.inverseMagnitude - p.unitImag;
-                poison += Poison(r[2 * i]) + Poison(r[2 * i + 1]);
-            } else {
-                r[i] = std::abs(z) * p.inverseMagnitude - 1;
-                poison += Poison(r[i]);
+        for (const Block& block : blocks_) {
+            const double massFactor = block.mass > 0 ? 1 + block.mass / p.mms : 1.0;
+            for (const Point& point : block.points) {
+                const Complex z = Impedance(p.model, point.frequency, massFactor);
+                if (block.hasPhase) {
+                    // (Z − Zmeasured)/|Zmeasured| = Z/|Zmeasured| − e^(jφ)
+                    *r++ = z.real() * point.inverseMagnitude - point.unit.real();
+                    *r++ = z.imag() * point.inverseMagnitude - point.unit.imag();
+                    poison += Poison(r[-1]) + Poison(r[-2]);
+                } else {
+                    *r++ = std::abs(z) * point.inverseMagnitude - 1;
+                    poison += Poison(r[-1]);
+                }
             }
         }
-        ++evaluations_;
         return poison == 0.0;
     }
 
-    // The whole Jacobian, by columns with a stride of `rows`, in one pass over the points. With
-    // the phase, a point gives two rows, its real and its imaginary part; without, the
-    // derivative of |Z|. False when an element is not finite.
-    bool Differentiate(const double* x, double* jacobian, std::size_t rows) const {
-        const Model model(x, start_, parameters_);
-        const DriverModel& m = model.m;
-        const double inverseFs = 1 / m.Fs;
-        Complex dz[6];
-        double poison = 0.0;
-        for (std::size_t i = 0; i < points_.size(); ++i) {
-            const Point& p = points_[i];
-            const double detuning = p.frequency * inverseFs - m.Fs * p.inverseFrequency;
-            const double a = m.Qms * detuning;
-            const double squared = 1 + a * a;
-            // d/dt of Res/(1 + j·a(t)) = −j·Res·a'/(1 + ja)² = −Res·a'·(2a + j(1 − a²))/(1 + a²)²
-            const double scale = -m.Res / (squared * squared);
-            const Complex shape(2 * a, 1 - a * a);
-            const Complex perHenry = model.coilPerHenry(p);
-            dz[ParamRe] = 1.0;
-            dz[ParamLe] = perHenry;
-            dz[ParamRes] = Complex(1.0, -a) / squared;
-            dz[ParamQms] = scale * detuning * shape;
-            dz[ParamFs] =
-                scale * m.Qms * (-p.frequency * inverseFs * inverseFs - p.inverseFrequency) * shape;
-            if (model.lossy)
-                dz[ParamExponent] = m.Le * perHenry * Complex(p.logOmega, std::numbers::pi / 2);
-            if (hasPhase_) {
-                double* row = jacobian + 2 * i;
-                for (int k = 0; k < parameters_; ++k) {
-                    const std::size_t column = static_cast<std::size_t>(k) * rows;
-                    row[column] = dz[k].real() * p.inverseMagnitude;
-                    row[column + 1] = dz[k].imag() * p.inverseMagnitude;
-                    poison += Poison(row[column]) + Poison(row[column + 1]);
-                }
-            } else {
-                // d|Z| = Re(conj(Z)·dZ)/|Z|
-                const Complex z = model.at(p);
-                const double factor = p.inverseMagnitude / std::abs(z);
-                double* row = jacobian + i;
-                for (int k = 0; k < parameters_; ++k) {
-                    double& element = row[static_cast<std::size_t>(k) * rows];
-                    element = (std::conj(z) * dz[k]).real() * factor;
-                    poison += Poison(element);
-                }
+    // The relative noise of all curves: each curve's from the differences of neighbouring
+    // residuals (Var(r[i+1] − r[i]) = 2σ² for independent noise; a missing feature changes
+    // slowly from point to point and cancels), pooled.
+    double Noise(const Vector& r) const {
+        double squares = 0.0;
+        double count = 0.0;
+        Eigen::Index offset = 0;
+        for (const Block& block : blocks_) {
+            const int stride = block.hasPhase ? 2 : 1;
+            for (Eigen::Index i = offset + stride; i < offset + block.values(); ++i) {
+                const double d = r[i] - r[i - stride];
+                squares += d * d;
+                ++count;
             }
+            offset += block.values();
         }
-        return poison == 0.0;
+        return count > 0 ? std::sqrt(squares / (2 * count)) : 0.0;
     }
 
     int evaluations() const { return evaluations_; }
+    const Layout& layout() const { return layout_; }
+    const DriverModel& fixed() const { return fixed_; }
 
 private:
-    // 0 for a finite v, NaN for an infinite one or a NaN: a sum of these stays 0 exactly as long
-    // as every value is finite, with no branch per value and no overflow, which a plain sum of
-    // the values could reach.
+    // 0 for a finite v, NaN otherwise: a sum of these stays 0 exactly as long as every value is
+    // finite, with no overflow that a plain sum of the values could reach.
     static double Poison(double v) { return v * 0.0; }
 
-    // The model at x, with what is the same at every point worked out once.
-    struct Model {
-        Model(const double* x, const DriverModel& fixed, int parameters)
-            : m(ModelOf(x, parameters, fixed)), lossy(parameters > ParamExponent),
-              rotation(lossy ? std::polar(1.0, m.LeExponent * std::numbers::pi / 2)
-                             : Complex(0.0, 1.0)) {}
-        // (jω)^n = ω^n·e^(jnπ/2)
-        Complex coilPerHenry(const Point& p) const {
-            return lossy ? std::exp(m.LeExponent * p.logOmega) * rotation : Complex(0.0, p.omega);
-        }
-        Complex at(const Point& p) const {
-            const double a = m.Qms * (p.frequency / m.Fs - m.Fs * p.inverseFrequency);
-            const double motional = m.Res / (1 + a * a); // Res/(1 + ja) = Res·(1 − ja)/(1 + a²)
-            return Complex(m.Re + motional, -a * motional) + m.Le * coilPerHenry(p);
-        }
-        DriverModel m;
-        bool lossy;
-        Complex rotation;
-    };
-
-    DriverModel start_;
-    int parameters_;
-    bool hasPhase_;
-    std::vector<Point>& points_;
+    std::vector<Block> blocks_;
+    Layout layout_;
+    DriverModel fixed_;
     mutable int evaluations_ = 0;
 };
 
-// lmder's callback: flag 1 asks for the residuals, 2 for the Jacobian; a negative answer stops
-// the solver.
-int Callback(void* residuals, int m, int, const double* x, double* r, double* jacobian, int rows,
-             int flag) {
-    const auto& self = *static_cast<const Residuals*>(residuals);
-    if (flag == 1)
-        return self.Evaluate(x, r) ? 0 : -1;
-    if (flag == 2)
-        return m <= rows && self.Differentiate(x, jacobian, static_cast<std::size_t>(rows)) ? 0
-                                                                                            : -1;
-    return 0;
+int Callback(void* problem, int, int, const double* x, double* r, int) {
+    return static_cast<const Problem*>(problem)->Evaluate(x, r) ? 0 : -1;
 }
 
-bool Usable(const DriverModel& m) {
-    const double values[] = {m.Re, m.Le, m.Res, m.Qms, m.Fs, m.LeExponent};
-    return std::all_of(std::begin(values), std::end(values),
-                       [](double v) { return std::isfinite(v); }) &&
-           m.Re > 0 && m.Res > 0 && m.Qms > 0 && m.Fs > 0;
+bool Usable(const Parameters& p, const Layout& layout) {
+    const DriverModel& m = p.model;
+    const double values[] = {m.Le,  m.LeExponent, m.R2, m.L2,    m.K,
+                             m.Res, m.Qms,        m.Fs, m.creep, p.mms};
+    if (!std::all_of(std::begin(values), std::end(values),
+                     [](double v) { return std::isfinite(v); }))
+        return false;
+    if (!(m.Res > 0 && m.Qms > 0 && m.Fs > 0))
+        return false;
+    if (layout.exponent != None && !(m.LeExponent > 0 && m.LeExponent <= 1.5))
+        return false;
+    return layout.mms == None || p.mms > 0;
 }
 
-// Var(r[i+1] - r[i]) = 2σ² for independent noise; residuals of a missing feature change slowly
-// from point to point and cancel in the differences.
-double NeighbourNoise(const Vector& r, int stride) {
-    double squares = 0.0;
-    Eigen::Index count = 0;
-    for (Eigen::Index i = stride; i < r.size(); ++i, ++count)
-        squares += (r[i] - r[i - stride]) * (r[i] - r[i - stride]);
-    return count > 0 ? std::sqrt(squares / (2.0 * static_cast<double>(count))) : 0.0;
+struct Solution {
+    Vector x;
+    double sumOfSquares = std::numeric_limits<double>::infinity();
+};
+
+// Levenberg–Marquardt from one start, derivatives by forward differences.
+Solution Solve(const Problem& problem, Vector x) {
+    const int m = problem.values(), n = static_cast<int>(x.size());
+    std::vector<double> r(static_cast<std::size_t>(m)), jacobian(static_cast<std::size_t>(m) * n),
+        wa4(static_cast<std::size_t>(m)), diag(static_cast<std::size_t>(n)),
+        qtf(static_cast<std::size_t>(n)), wa1(static_cast<std::size_t>(n)),
+        wa2(static_cast<std::size_t>(n)), wa3(static_cast<std::size_t>(n));
+    std::vector<int> pivots(static_cast<std::size_t>(n));
+    int calls = 0;
+    lmdif(Callback, const_cast<Problem*>(&problem), m, n, x.data(), r.data(), 1e-12, 1e-12, 0.0,
+          300 * (n + 1), 1e-14, diag.data(), 1, 100.0, 0, &calls, jacobian.data(), m, pivots.data(),
+          qtf.data(), wa1.data(), wa2.data(), wa3.data(), wa4.data());
+    Solution solution{x};
+    Vector residuals(m);
+    if (Usable(Decode(problem.layout(), x.data(), problem.fixed()), problem.layout()) &&
+        problem.Evaluate(x.data(), residuals.data()))
+        solution.sumOfSquares = residuals.squaredNorm();
+    return solution;
 }
 
-// Covariance = s²·(JᵀJ)⁻¹ with s² the residuals' variance; Qes = Qms·Re/Res by first-order
-// propagation. The Jacobian goes into the solver's own array, which it no longer needs.
-void StandardErrors(const Residuals& residuals, const Vector& x, const Vector& r,
-                    std::vector<double>& storage, ModelFit& fit) {
+// Covariance = s²·(JᵀJ)⁻¹ of the driver's own parameters (Res, Qms, Fs, creep, Mms) in the
+// solver's logarithmic terms, s² the residuals' variance, J by central differences. The coil's
+// parameters can trade against each other (on a curve without phase, or when one of them has run
+// off to where it no longer matters), so they are profiled out: the driver's block is
+// A − B·D⁺·Bᵀ, with D⁺ the pseudo-inverse of the coil's block, which leaves out only the
+// directions the curves cannot tell. The coil's variances stay NaN. Empty when the curves cannot
+// tell the driver's parameters.
+std::optional<Matrix> Covariance(const Problem& problem, const Vector& x, const Vector& r,
+                                 const std::vector<int>& driverParameters) {
     const double freedom = static_cast<double>(r.size() - x.size());
     if (freedom <= 0)
-        return;
-    if (!residuals.Differentiate(x.data(), storage.data(), static_cast<std::size_t>(r.size())))
-        return;
-    const Eigen::Map<const Matrix> jacobian(storage.data(), r.size(), x.size());
-    Matrix normal = Matrix::Zero(x.size(), x.size());
-    normal.selfadjointView<Eigen::Lower>().rankUpdate(jacobian.adjoint());
-    normal = normal.selfadjointView<Eigen::Lower>();
-    const Eigen::FullPivLU<Matrix> lu(normal);
+        return std::nullopt;
+    Matrix jacobian(r.size(), x.size());
+    Vector plus(r.size()), minus(r.size());
+    for (Eigen::Index k = 0; k < x.size(); ++k) {
+        const double step = 1e-6 * std::max(1.0, std::abs(x[k]));
+        Vector shifted = x;
+        shifted[k] = x[k] + step;
+        if (!problem.Evaluate(shifted.data(), plus.data()))
+            return std::nullopt;
+        shifted[k] = x[k] - step;
+        if (!problem.Evaluate(shifted.data(), minus.data()))
+            return std::nullopt;
+        jacobian.col(k) = (plus - minus) / (2 * step);
+    }
+    std::vector<int> coil;
+    for (int k = 0; k < x.size(); ++k)
+        if (std::find(driverParameters.begin(), driverParameters.end(), k) ==
+            driverParameters.end())
+            coil.push_back(k);
+    const auto columns = [&](const std::vector<int>& which) {
+        Matrix m(r.size(), static_cast<Eigen::Index>(which.size()));
+        for (std::size_t i = 0; i < which.size(); ++i) {
+            const double norm = jacobian.col(which[i]).norm();
+            // Unit columns, so that the rank is judged on shape, not on units.
+            m.col(static_cast<Eigen::Index>(i)) =
+                norm > 0 ? Vector(jacobian.col(which[i]) / norm) : Vector::Zero(r.size());
+        }
+        return m;
+    };
+    const Matrix driver = columns(driverParameters), coilColumns = columns(coil);
+    Matrix schur = driver.transpose() * driver;
+    if (!coil.empty()) {
+        Eigen::CompleteOrthogonalDecomposition<Matrix> coilBlock(coilColumns.transpose() *
+                                                                 coilColumns);
+        coilBlock.setThreshold(1e-12);
+        const Matrix cross = driver.transpose() * coilColumns;
+        schur -= cross * coilBlock.pseudoInverse() * cross.transpose();
+    }
+    const Eigen::FullPivLU<Matrix> lu(schur);
     if (!lu.isInvertible())
-        return;
-    const Matrix covariance = lu.inverse() * (r.squaredNorm() / freedom);
-    Vector gradient = Vector::Zero(x.size()); // of ln Qes
-    gradient[ParamQms] = 1 / x[ParamQms];
-    gradient[ParamRe] = 1 / x[ParamRe];
-    gradient[ParamRes] = -1 / x[ParamRes];
-    const double qesVariance = gradient.dot(covariance * gradient);
-    fit.fsError = std::sqrt(std::max(0.0, covariance(ParamFs, ParamFs)));
-    fit.qmsError = std::sqrt(std::max(0.0, covariance(ParamQms, ParamQms)));
-    fit.qesError = ElectricalQ(fit.model) * std::sqrt(std::max(0.0, qesVariance));
-    if (!std::isfinite(fit.fsError) || !std::isfinite(fit.qmsError) || !std::isfinite(fit.qesError))
-        fit.fsError = fit.qmsError = fit.qesError = 0.0;
+        return std::nullopt;
+    const Matrix inverse = lu.inverse() * (r.squaredNorm() / freedom);
+    Matrix covariance =
+        Matrix::Constant(x.size(), x.size(), std::numeric_limits<double>::quiet_NaN());
+    for (std::size_t i = 0; i < driverParameters.size(); ++i)
+        for (std::size_t j = 0; j < driverParameters.size(); ++j)
+            covariance(driverParameters[i], driverParameters[j]) =
+                inverse(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(j)) /
+                (jacobian.col(driverParameters[i]).norm() *
+                 jacobian.col(driverParameters[j]).norm());
+    return covariance;
+}
+
+// NaN stays NaN: a parameter the curves cannot tell.
+double RelativeError(const Matrix& c, int i) {
+    return c(i, i) < 0 ? 0.0 : std::sqrt(c(i, i));
+}
+
+// Starting points for the coil: from the reactance and the loss at the top of the free curve,
+// where the motional branch has faded. Several shapes, since the parameters of an LR-2 or a
+// semi-inductance can trade places.
+std::vector<DriverModel> CoilStarts(const Curve& curve, DriverModel start, CoilKind coil) {
+    const CurvePoint& top = curve.points.back();
+    const double omega = 2 * std::numbers::pi * top.frequency;
+    // A coil of almost nothing still starts from something the logarithms can take.
+    const double reactance = std::max(
+        1e-3 * start.Re,
+        curve.hasPhase
+            ? top.magnitude * std::sin(top.phase * std::numbers::pi / 180)
+            : std::sqrt(std::max(0.0, top.magnitude * top.magnitude - start.Re * start.Re)));
+    const double inductance = std::clamp(reactance / omega, 1e-7, 1.0);
+    const double loss = std::max(top.magnitude - start.Re, 0.05 * start.Re);
+    start.coil = coil;
+    std::vector<DriverModel> starts;
+    switch (coil) {
+    case CoilKind::Plain:
+        start.Le = inductance;
+        starts.push_back(start);
+        break;
+    case CoilKind::Leach:
+        for (const double n : {0.8, 0.6}) {
+            start.LeExponent = n;
+            start.Le = inductance * omega / std::pow(omega, n);
+            starts.push_back(start);
+        }
+        break;
+    case CoilKind::LR2:
+    case CoilKind::Semi:
+        for (const double share : {0.3, 0.7}) {
+            start.Le = share * inductance;
+            start.L2 = 4 * inductance;
+            start.R2 = std::max(loss, 0.2);
+            start.K = 2 * (1 - share) * reactance / std::sqrt(omega);
+            starts.push_back(start);
+        }
+        break;
+    }
+    return starts;
 }
 
 } // namespace
 
-DriverModel FitStart(const Curve& curve, const Readings& readings, double re) {
+FitRating RateFit(double relativeRms, double noise) {
+    const double ratio = relativeRms / std::max(noise, NoiseFloor);
+    if (!(ratio <= PoorRatio)) // NaN too
+        return FitRating::Poor;
+    return ratio <= 1.5 ? FitRating::Excellent : ratio <= 3 ? FitRating::Good : FitRating::Fair;
+}
+
+const char* RatingName(FitRating rating) {
+    switch (rating) {
+    case FitRating::Excellent:
+        return "Excellent";
+    case FitRating::Good:
+        return "Good";
+    case FitRating::Fair:
+        return "Fair";
+    case FitRating::Poor:
+        break;
+    }
+    return "Poor";
+}
+
+std::string ModelName(const ModelChoice& choice) {
+    const char* coil = "plain inductance";
+    switch (choice.coil) {
+    case CoilKind::Plain:
+        break;
+    case CoilKind::Leach:
+        coil = "Leach's lossy inductance";
+        break;
+    case CoilKind::LR2:
+        coil = "LR-2 inductance";
+        break;
+    case CoilKind::Semi:
+        coil = "semi-inductance";
+        break;
+    }
+    return std::string(coil) + (choice.creep ? " and creep" : "");
+}
+
+ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted,
+                   const Readings& readings, double re, ModelChoice choice) {
+    if (!(re > 0) || !(readings.Rmax > re) || !(readings.Fs > 0))
+        throw CurveError(CurveProblem::FitFailed);
     DriverModel start;
+    start.coil = choice.coil;
     start.Re = re;
     start.Fs = readings.Fs;
     start.Res = readings.Rmax - re;
-    start.Qms = ReadingsQms(readings, re);
-    // Far above the resonance the motional branch has faded: what is left beyond Re is the
-    // coil's reactance.
-    const CurvePoint& top = curve.points.back();
-    const double omega = 2 * std::numbers::pi * top.frequency;
-    const double reactance =
-        curve.hasPhase ? top.magnitude * std::sin(top.phase * std::numbers::pi / 180)
-                       : std::sqrt(std::max(0.0, top.magnitude * top.magnitude - re * re));
-    start.Le = std::max(reactance / omega, 1e-6);
-    if (!std::isfinite(start.Le))
-        start.Le = 1e-6;
-    return start;
-}
+    start.Qms = readings.F2 > readings.F1 ? ReadingsQms(readings, re) : 5.0;
+    if (!std::isfinite(start.Qms) || !(start.Qms > 0))
+        start.Qms = 5.0;
 
-ModelFit FitFrom(const Curve& curve, const DriverModel& start, bool lossy) {
-    const int parameters = lossy ? 6 : 5;
-    Vector x(parameters);
-    x.head<5>() << start.Re, start.Le, start.Res, start.Qms, start.Fs;
-    if (lossy)
-        x[ParamExponent] = start.LeExponent;
-    DriverModel fixed = start;
-    fixed.LeExponent = 1.0;
+    // The moving mass from the shift of each weighted curve's peak: m/((Fs/FsLoaded)² − 1).
+    double mms = 0.0;
+    for (const WeightedCurve& w : weighted) {
+        double guess = w.mass;
+        try {
+            const double ratio = readings.Fs / FindResonance(*w.curve, re).Fs;
+            if (ratio > 1.001)
+                guess = w.mass / (ratio * ratio - 1);
+        } catch (const CurveError&) {
+        }
+        mms = std::max(mms, guess);
+    }
 
-    thread_local Workspace work;
-    thread_local std::vector<Residuals::Point> points;
-    Residuals residuals(curve, fixed, parameters, points);
-    const int values = residuals.values();
-    if (values < parameters)
+    const Layout layout(choice, !weighted.empty());
+    std::vector<Block> blocks{MakeBlock(free, 0.0)};
+    for (const WeightedCurve& w : weighted) {
+        if (w.curve == nullptr || !(w.mass > 0))
+            throw CurveError(CurveProblem::FitFailed);
+        blocks.push_back(MakeBlock(*w.curve, w.mass));
+    }
+    Problem problem(std::move(blocks), layout, start);
+    if (problem.values() <= layout.size)
         throw CurveError(CurveProblem::FitFailed);
-    work.Resize(values, parameters);
 
-    // Scaled by the Jacobian's column norms (mode 1), MINPACK's default step bound (factor 100).
-    int functionCalls = 0, jacobianCalls = 0;
-    lmder(Callback, &residuals, values, parameters, x.data(), work.residuals.data(),
-          work.jacobian.data(), values, 1e-12, 1e-12, 0.0, 400, work.diag.data(), 1, 100.0, 0,
-          &functionCalls, &jacobianCalls, work.pivots.data(), work.qtf.data(), work.wa1.data(),
-          work.wa2.data(), work.wa3.data(), work.wa4.data());
+    Solution best;
+    for (const DriverModel& coilStart : CoilStarts(free, start, choice.coil)) {
+        Solution s = Solve(problem, Encode(layout, Parameters{coilStart, mms}));
+        if (s.sumOfSquares < best.sumOfSquares)
+            best = std::move(s);
+    }
+    if (!std::isfinite(best.sumOfSquares))
+        throw CurveError(CurveProblem::FitFailed);
 
     ModelFit fit;
-    fit.model = ModelOf(x.data(), parameters, fixed);
-    fit.lossy = lossy;
-    fit.evaluations = residuals.evaluations();
-    Vector r(values);
-    if (!Usable(fit.model) || !residuals.Evaluate(x.data(), r.data()))
-        throw CurveError(CurveProblem::FitFailed);
+    const Parameters p = Decode(layout, best.x.data(), problem.fixed());
+    fit.model = p.model;
+    fit.model.coil = choice.coil;
+    fit.choice = choice;
+    fit.evaluations = problem.evaluations();
+    Vector r(problem.values());
+    problem.Evaluate(best.x.data(), r.data());
     fit.relativeRms = r.stableNorm() / std::sqrt(static_cast<double>(r.size()));
-    fit.noise = NeighbourNoise(r, curve.hasPhase ? 2 : 1);
+    fit.noise = problem.Noise(r);
     if (!std::isfinite(fit.relativeRms) || !std::isfinite(fit.noise))
-        throw CurveError(CurveProblem::FitFailed); // a model that misses by ~1e154 and more
-    StandardErrors(residuals, x, r, work.jacobian, fit);
+        throw CurveError(CurveProblem::FitFailed);
+    fit.rating = RateFit(fit.relativeRms, fit.noise);
+
+    const double unknown = std::numeric_limits<double>::quiet_NaN();
+    fit.fsError = fit.qmsError = fit.qesError = fit.mmsError = unknown;
+    std::vector<int> driverParameters{layout.res, layout.qms, layout.fs};
+    for (const int k : {layout.creep, layout.mms})
+        if (k != None)
+            driverParameters.push_back(k);
+    if (const std::optional<Matrix> c = Covariance(problem, best.x, r, driverParameters)) {
+        fit.fsError = fit.model.Fs * RelativeError(*c, layout.fs);
+        fit.qmsError = fit.model.Qms * RelativeError(*c, layout.qms);
+        // ln Qes = ln Qms − ln Res + ln Re, Re held
+        const double qesVariance = (*c)(layout.qms, layout.qms) + (*c)(layout.res, layout.res) -
+                                   2 * (*c)(layout.qms, layout.res);
+        fit.qesError = ElectricalQ(fit.model) * (qesVariance < 0 ? 0.0 : std::sqrt(qesVariance));
+        if (layout.mms != None)
+            fit.mmsError = p.mms * RelativeError(*c, layout.mms);
+    }
+    if (layout.mms != None) {
+        fit.mms = p.mms;
+        for (const WeightedCurve& w : weighted)
+            fit.loadedFs.push_back(fit.model.Fs / std::sqrt(1 + w.mass / p.mms));
+    }
     return fit;
 }
 
-ModelFit FitModel(const Curve& curve, const Readings& readings, double re) {
-    const ModelFit plain = FitFrom(curve, FitStart(curve, readings, re), false);
-
-    // The lossy coil starts a little below a plain inductance, matched at the top of the curve.
-    DriverModel start = plain.model;
-    start.LeExponent = 0.9;
-    const double omega = 2 * std::numbers::pi * curve.points.back().frequency;
-    start.Le = plain.model.Le * std::pow(omega, 1 - start.LeExponent);
-    ModelFit lossy;
-    try {
-        lossy = FitFrom(curve, start, true);
-    } catch (const CurveError&) {
-        return plain;
-    }
-    // An extra parameter always lowers the sum of squares a little. Keep it only when the drop
-    // is far beyond chance (F statistic above 10, about 0.2 % odds for pure noise), and when it
-    // makes a real lossy coil of it.
-    const double m = plain.relativeRms * plain.relativeRms;
-    const double l = lossy.relativeRms * lossy.relativeRms;
-    const double values = static_cast<double>(curve.points.size() * (curve.hasPhase ? 2 : 1));
-    const double fStatistic = (m - l) * values / (l * (values - 6));
-    const bool better = l < 0.95 * m && fStatistic > 10 && lossy.model.LeExponent > 0 &&
-                        lossy.model.LeExponent < 0.99 && lossy.model.Le > 0;
-    return better ? lossy : plain;
-}
-
-FitLinearisation LineariseFit(const Curve& curve, const DriverModel& model, bool lossy) {
-    const int parameters = lossy ? ParamExponent + 1 : ParamExponent;
-    std::vector<Residuals::Point> points;
-    const Residuals residuals(curve, model, parameters, points);
-    const double x[] = {model.Re, model.Le, model.Res, model.Qms, model.Fs, model.LeExponent};
-    const auto rows = static_cast<std::size_t>(residuals.values());
-    FitLinearisation out;
-    out.residuals.resize(rows);
-    std::vector<double> columns(rows * static_cast<std::size_t>(parameters));
-    residuals.Evaluate(x, out.residuals.data());
-    residuals.Differentiate(x, columns.data(), rows);
-    out.jacobian.assign(rows, std::vector<double>(static_cast<std::size_t>(parameters)));
-    for (std::size_t row = 0; row < rows; ++row) {
-        for (std::size_t k = 0; k < static_cast<std::size_t>(parameters); ++k) {
-            out.jacobian[row][k] = columns[k * rows + row];
-        }
-    }
-    return out;
+ModelFit FitModel(const Curve& curve, const Readings& readings, double re,
+                  const std::vector<WeightedCurve>& weighted) {
+    return FitDriver(curve, weighted, readings, re, ModelChoice{});
 }
 
 } // namespace vufelor::sweep

@@ -4,46 +4,72 @@
 #include "sweep/driver_model.h"
 #include "sweep/readings.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace vufelor::sweep {
 
-// The model fitted to a curve by least squares.
+// How well the model follows a curve: its residual against the curve's own noise.
+enum class FitRating { Excellent, Good, Fair, Poor };
+
+// The same driver measured with a weight added to its cone.
+struct WeightedCurve {
+    const Curve* curve = nullptr;
+    double mass = 0.0; // g, > 0
+};
+
+// What the fit is asked to do: which coil, with or without the suspension's creep.
+struct ModelChoice {
+    CoilKind coil = CoilKind::Semi;
+    bool creep = false;
+};
+
+// The model fitted to one or more curves of one driver by least squares, Re held at the
+// ohmmeter's value.
 struct ModelFit {
     DriverModel model;
-    bool lossy = false;       // the lossy inductance fitted the curve clearly better
+    ModelChoice choice;
     double relativeRms = 0.0; // RMS of the residuals, each relative to the measured |Z|
-    // The curve's own relative noise, from the differences between neighbouring residuals: a
+    // The curves' own relative noise, from the differences between neighbouring residuals: a
     // curve the model cannot follow leaves smooth residuals, which this does not count.
     double noise = 0.0;
+    FitRating rating = FitRating::Poor;
     int evaluations = 0; // of the residuals, by the solver
     // Standard errors from the curvature of the sum of squares at the solution, the residuals'
     // own scatter taken as the noise: what another measurement of the same driver would vary by.
+    // Not finite when the curves cannot tell the parameter.
     double fsError = 0.0, qmsError = 0.0, qesError = 0.0;
+    // With weighted curves: the moving mass, g, shared by all the curves, and each weighted
+    // curve's resonance in the fitted model.
+    std::optional<double> mms;
+    double mmsError = 0.0;
+    std::vector<double> loadedFs;
 };
 
-// Where the solver starts: Re from the ohmmeter, Fs, Res and Qms from the readings, Le from the
-// top of the curve.
-DriverModel FitStart(const Curve& curve, const Readings& readings, double re);
+// The rating of a residual against a noise. Residuals below NoiseFloor count as that much noise:
+// a model that misses a curve by less than that moves no parameter noticeably, and a curve
+// simulated without noise has none to measure against.
+inline constexpr double NoiseFloor = 0.005;
+// The rating is Excellent up to 1.5 times the noise (or the floor), Good up to 3, Fair up to
+// PoorRatio, Poor beyond.
+inline constexpr double PoorRatio = 6;
+FitRating RateFit(double relativeRms, double noise);
+const char* RatingName(FitRating rating); // "Excellent", ...
 
-// Levenberg–Marquardt from the start, over Re, Le, Res, Qms and Fs (and the exponent of the lossy
-// inductance when lossy is set; the start's exponent is used as given). The residuals are the
-// differences of complex impedance, or of |Z| when the curve has no phase, each relative to the
-// measured |Z|, so a constant relative noise weighs every point alike. Bounded by a fixed number
-// of evaluations. Throws CurveError(FitFailed) when the result is not finite and positive.
-ModelFit FitFrom(const Curve& curve, const DriverModel& start, bool lossy);
+// The model's name for a person: "semi-inductance", "semi-inductance and creep", ...
+std::string ModelName(const ModelChoice& choice);
 
-// Both fits, the plain inductance and then the lossy one started from it; the lossy one is kept
-// only when it explains clearly more than its extra parameter would by chance.
-ModelFit FitModel(const Curve& curve, const Readings& readings, double re);
+// Fits the model to the free curve and the weighted ones, all sharing every parameter but the
+// moving mass. Re is held. The solver starts from the readings of the free curve. The residuals
+// are the differences of complex impedance, or of |Z| when a curve has no phase, each relative to
+// the measured |Z|, so a constant relative noise weighs every point alike. Throws
+// CurveError(FitFailed) when no usable model comes out.
+ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted,
+                   const Readings& readings, double re, ModelChoice choice);
 
-// The fit's residuals at a model and the hand-written Jacobian that the solver gets with them: a
-// row per residual, a column per parameter in the order Re, Le, Res, Qms, Fs (and LeExponent
-// when lossy). For checking the derivatives against the residuals.
-struct FitLinearisation {
-    std::vector<double> residuals;
-    std::vector<std::vector<double>> jacobian; // [row][column]
-};
-FitLinearisation LineariseFit(const Curve& curve, const DriverModel& model, bool lossy);
+// The model the program uses: the semi-inductance, Re held.
+ModelFit FitModel(const Curve& curve, const Readings& readings, double re,
+                  const std::vector<WeightedCurve>& weighted = {});
 
 } // namespace vufelor::sweep

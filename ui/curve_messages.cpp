@@ -12,6 +12,10 @@ std::string Words(const sweep::CurveError& error) {
         return "«" + detail + "» не число (дробную часть отделяйте точкой)";
     case CurveProblem::WrongColumnCount:
         return "столбцов " + detail + ", а нужны частота, сопротивление и, если есть, фаза";
+    case CurveProblem::DecimalCommaColumns:
+        return "столбцов " + detail +
+               ", а нужны частота, сопротивление и, если есть, фаза "
+               "(дробная часть отделена запятой?)";
     case CurveProblem::ColumnCountChanges:
         return "столбцов " + detail + ", не столько, сколько в первой точке";
     case CurveProblem::NotFinite:

@@ -6,6 +6,7 @@
 #include "files/parameter_file_commands.h"
 #include "ui/curve_offer.h"
 #include "ui/curve_open.h"
+#include "ui/curve_window.h"
 #include "ui/decimal_separator.h"
 #include "ui/driver_export.h"
 #include "ui/error_box.h"
@@ -156,7 +157,7 @@ void TForm1::Button6Click() {
         vufelor::OpenParameterFile(record_, *this, [&] { return std::optional(chosen->path); });
         return;
     }
-    vufelor::OpenCurve(*this, chosen->path, *kind == vufelor::OpenKind::LoadedCurve);
+    vufelor::OpenCurveAndShow(this, *this, chosen->path, *kind == vufelor::OpenKind::LoadedCurve);
 }
 
 // The type chosen in the save dialog decides what is written: the parameter file, as always, the

@@ -63,6 +63,8 @@ class TestFitCommand : public QObject {
 private slots:
     void initTestCase();
     void writesTheParameterFileAndThePictures();
+    void writesWithoutWeightOrDiameter();
+    void refusesAPoorFit();
     void refuses_data();
     void refuses();
 
@@ -90,9 +92,15 @@ void TestFitCommand::writesTheParameterFileAndThePictures() {
     const Run run = RunFit({free_, "--re", "6.1", "--loaded", loaded_, "--mass", "20", "--diameter",
                             "0.13", "--plot", png, "-o", file});
     QVERIFY2(run.status == 0, run.err.constData());
-    QVERIFY(run.out.contains("Fs    37 Hz")); // the fit, exact on a curve of the model
+    QVERIFY2(run.out.contains("Fs    37 Hz"), run.out.constData()); // exact on the model's curve
     QVERIFY(run.out.contains("Qms   2.59  +/-"));
+    QVERIFY(run.out.contains("Re    6.1 ohm (held)"));
+    QVERIFY(run.out.contains("L1k   0.48 mH"));   // the plain 0.48 mH coil, as a datasheet gives it
+    QVERIFY(run.out.contains("Mms   20 g  +/-")); // the 20 g weight doubles the moving mass
+    QVERIFY(run.out.contains(": Excellent"));
     QVERIFY2(!run.out.contains("DISAGREE"), run.out.constData());
+    for (const char* never : {"+/- 0\n", "inf", "nan"})
+        QVERIFY2(!run.out.contains(never) && !run.err.contains(never), never);
 
     const auto inputs = vufelor::DecodeParameterFile(Contents(file).toStdString());
     QCOMPARE(inputs.ModelName, std::string("free"));
@@ -110,6 +118,37 @@ void TestFitCommand::writesTheParameterFileAndThePictures() {
     QVERIFY(Contents(svg).contains("<svg"));
 }
 
+// Without the weighted curve or the diameter, -o still writes the file: the measured inputs as
+// they are (Z1k among them), the fitted Qms and Qes, and says what it could not know.
+void TestFitCommand::writesWithoutWeightOrDiameter() {
+    const QString file = dir_.filePath("free-only.txt");
+    const Run run = RunFit({free_, "--re", "6.1", "-o", file});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QVERIFY(run.out.contains("not known: the diameter"));
+    QVERIFY(run.out.contains("from the fitted driver's readings"));
+    const auto inputs = vufelor::DecodeParameterFile(Contents(file).toStdString());
+    QVERIFY(std::abs(inputs.Fs / 37 - 1) < 0.002);
+    QVERIFY(inputs.Z1k > 6.1);
+}
+
+// A model that does not fit (the phase of another driver's curve) is refused with its numbers.
+void TestFitCommand::refusesAPoorFit() {
+    QByteArray wrong = Zma(37.0, 2.59);
+    QByteArray mixed;
+    // The same magnitudes with the phase of a driver resonating an octave higher.
+    const QList<QByteArray> lines = wrong.split('\n');
+    const QList<QByteArray> other = Zma(74.0, 2.59).split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const QList<QByteArray> a = lines[i].split(' '), b = other[i].split(' ');
+        mixed += a.size() == 3 ? a[0] + " " + a[1] + " " + b[2] + "\n" : lines[i] + "\n";
+    }
+    const Run run = RunFit({write("mixed.zma", mixed), "--re", "6.1"});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains("the model does not fit the curve (Poor): its residual is "),
+             run.err.constData());
+    QVERIFY(!run.out.contains("Fit:"));
+}
+
 void TestFitCommand::refuses_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
@@ -123,6 +162,12 @@ void TestFitCommand::refuses_data() {
                               << QByteArray("give exactly one free-air curve");
     QTest::newRow("loaded without mass") << QStringList{"FREE", "--re", "6.1", "--loaded", "FREE"}
                                          << 2 << QByteArray("--loaded and --mass go together");
+    QTest::newRow("two loaded, one mass")
+        << QStringList{"FREE",   "--re", "6.1",      "--loaded", "FREE",
+                       "--mass", "10",   "--loaded", "FREE"}
+        << 2 << QByteArray("--loaded and --mass go together");
+    QTest::newRow("a picture as JPEG") << QStringList{"FREE", "--re", "6.1", "--plot", "x.jpg"} << 2
+                                       << QByteArray("--plot writes .png or .svg, not '.jpg'");
     QTest::newRow("unknown option") << QStringList{"FREE", "--re", "6.1", "--frobnicate"} << 2
                                     << QByteArray("Unknown option '--frobnicate'");
     QTest::newRow("missing file") << QStringList{"MISSING", "--re", "6.1"} << 1

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 using namespace vufelor::sweep;
@@ -32,6 +34,8 @@ class TestCurveReader : public QObject {
 private slots:
     void reads_data();
     void reads();
+    void readsHeadersAndUnits_data();
+    void readsHeadersAndUnits();
     void rejects_data();
     void rejects();
     void readingsFail_data();
@@ -72,6 +76,78 @@ void TestCurveReader::reads() {
     QCOMPARE(curve.points.back().phase, hasPhase ? 9.5 : 0.0);
 }
 
+// Ten points of a resonance, |Z| 6..30..6 ohm, the phase swinging ±0.9 rad (±52°), in the
+// given decimal mark and phase unit.
+std::string Resonance(bool comma, bool radians) {
+    std::string text;
+    for (int i = 0; i < 10; ++i) {
+        const double magnitude = 6 + 24 * std::exp(-(i - 4.5) * (i - 4.5) / 4);
+        const double phase = 0.9 * std::sin((4.5 - i) * 0.6);
+        std::string line = QString("%1 %2 %3\n")
+                               .arg(10 * (i + 1))
+                               .arg(magnitude, 0, 'f', 3)
+                               .arg(radians ? phase : phase * 180 / M_PI, 0, 'f', 4)
+                               .toStdString();
+        if (comma)
+            std::replace(line.begin(), line.end(), '.', ',');
+        text += line;
+    }
+    return text;
+}
+
+void TestCurveReader::readsHeadersAndUnits_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<bool>("comma");
+    QTest::addColumn<int>("radians");
+
+    const auto row = [](const char* name, const std::string& text, int skipped, bool comma,
+                        RadiansBecause radians) {
+        QTest::newRow(name) << QByteArray::fromStdString(text) << skipped << comma
+                            << static_cast<int>(radians);
+    };
+    const std::string degrees = Resonance(false, false);
+    row("plain", degrees, 0, false, RadiansBecause::No);
+    row("free-form header starting with a digit",
+        "12\" Driver B RE = 5.81 ohms VT = 1 ft^3\nVgen = 001.000 Vrms\nFrequency\tMagnitude\t "
+        "Phase\n" +
+            degrees,
+        3, false, RadiansBecause::No);
+    row("header of numbers in the wrong count", "2024 07 16 21 05\n" + degrees, 1, false,
+        RadiansBecause::No);
+    row("comments are not counted", "* REW\n# x\n\n" + degrees, 0, false, RadiansBecause::No);
+    row("radians by the column title", "Freq\tZ_abs\tZ_rad\n" + Resonance(false, true), 1, false,
+        RadiansBecause::ColumnTitle);
+    row("radians by the range", Resonance(false, true), 0, false, RadiansBecause::Range);
+    row("decimal commas", Resonance(true, false), 0, true, RadiansBecause::No);
+    row(
+        "decimal commas and semicolons",
+        [] {
+            std::string t = Resonance(true, false);
+            std::replace(t.begin(), t.end(), ' ', ';');
+            return t;
+        }(),
+        0, true, RadiansBecause::No);
+}
+
+// The same curve whatever the header, the decimal mark and the phase unit: its phase in degrees.
+void TestCurveReader::readsHeadersAndUnits() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, skipped);
+    QFETCH(bool, comma);
+    QFETCH(int, radians);
+    const Curve curve = ReadCurve(text.toStdString());
+    const Curve reference = ReadCurve(Resonance(false, false));
+    QCOMPARE(curve.skippedLines, skipped);
+    QCOMPARE(curve.decimalComma, comma);
+    QCOMPARE(static_cast<int>(curve.radians), radians);
+    QCOMPARE(curve.points.size(), reference.points.size());
+    for (std::size_t i = 0; i < curve.points.size(); ++i) {
+        QCOMPARE(curve.points[i].magnitude, reference.points[i].magnitude);
+        QVERIFY(std::abs(curve.points[i].phase - reference.points[i].phase) < 0.01);
+    }
+}
+
 void TestCurveReader::rejects_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("message");
@@ -85,8 +161,13 @@ void TestCurveReader::rejects_data() {
     row("nine points", TenPoints(" ", "\n", true).substr(good.find('\n') + 1),
         "the curve has 9 point(s); at least 10 are needed");
     row("word in a point", good + "120 abc 3\n", "line 11: 'abc' is not a number");
-    row("decimal comma", "10 6,5 1\n" + good,
+    row("a decimal comma among points", good + "120 16,5 3\n",
+        "line 11: 4 column(s); expected frequency, impedance and optionally phase (decimal "
+        "comma?)");
+    row("only lines of too many numbers", "10 6 1 2\n20 7 1 2\n",
         "line 1: 4 column(s); expected frequency, impedance and optionally phase");
+    row("only words", "Frequency Impedance\nnone measured\n",
+        "the curve has 0 point(s); at least 10 are needed");
     row("unit after a number", good + "120 16Ohm 3\n", "line 11: '16Ohm' is not a number");
     row("title after the data", good + "Freq Mag\n", "line 11: 'Freq' is not a number");
     row("one column", good + "120\n",

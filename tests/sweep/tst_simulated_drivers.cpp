@@ -2,6 +2,7 @@
 // readings and the fit must give back the driver.
 #include "sweep/agreement.h"
 #include "sweep/curve_reader.h"
+#include "sweep/fitted_readings.h"
 #include "sweep/model_fit.h"
 #include "sweep/readings.h"
 
@@ -42,13 +43,36 @@ std::string Number(double value) {
 // Re, Le in series with Res ‖ Lces ‖ Cmes, fed by a 1 A AC current source: the node voltage is
 // the impedance. An optional second tank in series stands for a resonance the single-resonance
 // model does not have (a box leak or a rocking mode).
-std::string Netlist(const Driver& d, bool secondResonance) {
+// How the coil is built in the netlist.
+struct Coil {
+    bool ladder = false;     // a lossy coil: Le/3 in series with an RL ladder, else Le alone
+    double massFactor = 1.0; // (Mms + m)/Mms: the driver with a weight on its cone
+};
+
+// The ladder: five sections R‖L with corners at 200 Hz·4^k and R doubling from section to section,
+// so that its impedance rises as √f between the corners, as the eddy currents of a pole piece
+// make it; about Le at 1 kHz, with a few ohms of loss.
+std::string Ladder(double leMillihenry) {
+    const double scale = leMillihenry / 0.5;
+    std::string text = "Le 2 10 " + Number(leMillihenry / 3000) + "\n";
+    for (int k = 0; k < 5; ++k) {
+        const double r = scale * std::pow(2.0, k);
+        const double corner = 2 * std::numbers::pi * 200 * std::pow(4.0, k);
+        const std::string from = std::to_string(10 + k), to = k == 4 ? "3" : std::to_string(11 + k);
+        text += "Rk" + std::to_string(k) + " " + from + " " + to + " " + Number(r) + "\nLk" +
+                std::to_string(k) + " " + from + " " + to + " " + Number(r / corner) + "\n";
+    }
+    return text;
+}
+
+std::string Netlist(const Driver& d, bool secondResonance, Coil coil = {}) {
     const double res = d.re * d.qms / d.qes;
     const double omega = 2 * std::numbers::pi * d.fs;
     std::string netlist =
-        "* " + std::string(d.name) + "\nI1 0 1 AC 1\n" + "Re 1 2 " + Number(d.re) + "\nLe 2 3 " +
-        Number(d.leMillihenry / 1000) + "\nRes 3 4 " + Number(res) + "\nLces 3 4 " +
-        Number(res / (omega * d.qms)) + "\nCmes 3 4 " + Number(d.qms / (omega * res)) + "\n";
+        "* " + std::string(d.name) + "\nI1 0 1 AC 1\n" + "Re 1 2 " + Number(d.re) + "\n" +
+        (coil.ladder ? Ladder(d.leMillihenry) : "Le 2 3 " + Number(d.leMillihenry / 1000) + "\n") +
+        "Res 3 4 " + Number(res) + "\nLces 3 4 " + Number(res / (omega * d.qms)) + "\nCmes 3 4 " +
+        Number(d.qms / (omega * res) * coil.massFactor) + "\n";
     if (secondResonance) {
         const double omega2 = 1.4 * omega, r2 = 0.4 * res, q2 = 4.0;
         netlist += "R2 4 0 " + Number(r2) + "\nL2 4 0 " + Number(r2 / (omega2 * q2)) + "\nC2 4 0 " +
@@ -64,12 +88,12 @@ std::string Netlist(const Driver& d, bool secondResonance) {
 // point's magnitude is scattered by that relative amount and its phase by as many radians, the
 // way a sound-card measurement scatters (seeded, so a failure can be repeated).
 QByteArray SimulatedZma(const Driver& driver, const QString& folder, double noise,
-                        bool secondResonance = false) {
+                        bool secondResonance = false, Coil coil = {}) {
     QFile::remove(folder + "/out.txt");
     QFile netlist(folder + "/driver.cir");
     if (!netlist.open(QIODevice::WriteOnly))
         return {};
-    netlist.write(Netlist(driver, secondResonance).c_str());
+    netlist.write(Netlist(driver, secondResonance, coil).c_str());
     netlist.close();
     QProcess ngspice;
     ngspice.setWorkingDirectory(folder);
@@ -115,6 +139,8 @@ private slots:
     void recovers_data();
     void recovers();
     void warnsOnSecondResonance();
+    void lossyCoilGivesTheWindowTheDriver_data();
+    void lossyCoilGivesTheWindowTheDriver();
 
 private:
     QTemporaryDir folder_;
@@ -195,16 +221,16 @@ void TestSimulatedDrivers::recovers() {
         if (noise > 0)
             QVERIFY2(fitTolerance < 0.05, qPrintable(what));
     }
-    QVERIFY(!fit.lossy);
-    QVERIFY(Relative(fit.model.Re, d.re) <= (noise > 0 ? 0.01 : 0.005));
+    QCOMPARE(fit.model.Re, d.re); // held
+    QVERIFY(fit.rating == FitRating::Excellent);
     QVERIFY(readings.Z1k.has_value());
     const double z1k =
         std::abs(Impedance(ModelFromParameters(d.re, d.fs, d.qms, d.qes, d.leMillihenry), 1000.0));
     QVERIFY(Relative(*readings.Z1k, z1k) <= (noise > 0 ? 0.03 : 0.005));
 }
 
-// A curve with a resonance the model lacks: the fit cannot follow it, and the readings and the
-// fit are told apart.
+// A curve with a resonance the model lacks: the fit cannot follow it, and says so, by its rating
+// (then the fields get the hand readings) or by readings that disagree with it.
 void TestSimulatedDrivers::warnsOnSecondResonance() {
     const Driver& d = Drivers[1];
     const Curve curve = ReadCurve(SimulatedZma(d, folder_.path(), 0.0, true).toStdString());
@@ -215,7 +241,57 @@ void TestSimulatedDrivers::warnsOnSecondResonance() {
         qInfo() << c.name.c_str() << c.fromReadings << c.fromFit << c.allowed;
         anyDisagrees = anyDisagrees || !c.agrees();
     }
-    QVERIFY(anyDisagrees);
+    qInfo() << "rating" << RatingName(fit.rating) << "residual" << fit.relativeRms << "noise"
+            << fit.noise;
+    QVERIFY(!FitGoodForFields(fit) || anyDisagrees);
+}
+
+void TestSimulatedDrivers::lossyCoilGivesTheWindowTheDriver_data() {
+    QTest::addColumn<int>("driver");
+    QTest::addColumn<double>("noise");
+    for (const int i : {1, 2}) {
+        QTest::newRow(QByteArray(Drivers[i].name) + ", exact") << i << 0.0;
+        QTest::newRow(QByteArray(Drivers[i].name) + ", 1 % noise") << i << 0.01;
+    }
+}
+
+// A coil with eddy-current losses (an RL ladder), free and with a weight of half the moving mass:
+// the readings the joint fit gives the window (what `fit -o` writes) turn, by the window's own
+// formulas, into Qms, Qes and Mms within 2 % of the simulated driver, with and without 1 % noise.
+// Not within 0.5 %: the semi-inductance misses this ladder by 0.5-0.8 % of |Z|, which pulls Qms
+// 1.3-1.5 % and Qes about 1 % high, more than the fit's stated uncertainty.
+void TestSimulatedDrivers::lossyCoilGivesTheWindowTheDriver() {
+    QFETCH(int, driver);
+    QFETCH(double, noise);
+    const Driver& d = Drivers[driver];
+    const double mms = 20.0, mass = 10.0; // g; the mass factor is what matters
+    const Curve free =
+        ReadCurve(SimulatedZma(d, folder_.path(), noise, false, {true, 1.0}).toStdString());
+    const Curve loaded = ReadCurve(
+        SimulatedZma(d, folder_.path(), noise, false, {true, 1 + mass / mms}).toStdString());
+    const Readings readings = FindReadings(free, d.re);
+    const ModelFit fit = FitModel(free, readings, d.re, {{&loaded, mass}});
+    QVERIFY2(FitGoodForFields(fit), RatingName(fit.rating));
+
+    const Readings fields = FittedReadings(fit, readings.Z1k);
+    const double fsLoaded = fit.loadedFs.front();
+    const double ratio = fields.Fs / fsLoaded;
+    const double found[] = {ReadingsQms(fields, d.re), ReadingsQes(fields, d.re),
+                            mass / (ratio * ratio - 1)};
+    const double truth[] = {d.qms, d.qes, mms};
+    const double errors[] = {fit.qmsError, fit.qesError, fit.mmsError};
+    const char* names[] = {"Qms", "Qes", "Mms"};
+    for (int k = 0; k < 3; ++k) {
+        const QString what = QString("%1: %2 (fit error %3), truth %4; residual %5, noise %6")
+                                 .arg(names[k])
+                                 .arg(found[k])
+                                 .arg(errors[k])
+                                 .arg(truth[k])
+                                 .arg(fit.relativeRms)
+                                 .arg(fit.noise);
+        qInfo().noquote() << what;
+        QVERIFY2(Relative(found[k], truth[k]) < 0.02, qPrintable(what));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSimulatedDrivers)

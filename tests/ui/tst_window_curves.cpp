@@ -8,6 +8,7 @@
 #include "dialog_answers.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -115,12 +116,18 @@ void TestWindowCurves::curvesFillTheReadingsAndBothStepsGiveTheDriver() {
     expected[9] = QString::fromStdString(form.text(field::FsLoaded));
     QCOMPARE(InputTexts(form), expected); // nothing else changed
 
+    // The curve window: separate from the main window, not modal, showing the curves.
+    auto* curves = form.findChild<QWidget*>(QStringLiteral("curveWindow"));
+    QVERIFY(curves && curves->isVisible() && curves->isWindow());
+    QVERIFY(!curves->isModal() && QApplication::activeModalWidget() == nullptr);
+
     QTest::mouseClick(form.controls().Button1, Qt::LeftButton);
     QTest::mouseClick(form.controls().Button2, Qt::LeftButton);
-    // The hand method leaves out the coil's inductance: within 1 % here.
-    QVERIFY2(std::abs(Shown(form, field::Qms) / Qms - 1) < 0.01, form.text(field::Qms).c_str());
-    QVERIFY2(std::abs(Shown(form, field::Qes) / Qes - 1) < 0.01, form.text(field::Qes).c_str());
-    QVERIFY2(std::abs(Shown(form, field::Mms) / Mms - 1) < 0.01, form.text(field::Mms).c_str());
+    // The fields hold the fitted driver's readings, which the steps turn back into the driver
+    // whatever its coil: within 0.5 %.
+    QVERIFY2(std::abs(Shown(form, field::Qms) / Qms - 1) < 0.005, form.text(field::Qms).c_str());
+    QVERIFY2(std::abs(Shown(form, field::Qes) / Qes - 1) < 0.005, form.text(field::Qes).c_str());
+    QVERIFY2(std::abs(Shown(form, field::Mms) / Mms - 1) < 0.005, form.text(field::Mms).c_str());
     QVERIFY(Shown(form, field::Vas) > 0); // Vas
 }
 
@@ -136,7 +143,8 @@ void TestWindowCurves::failuresShowTheErrorBox_data() {
     QTest::newRow("Re not a number") << good << "6.1" << needRe;
     QTest::newRow("bad line") << QByteArray("* curve\n10 6 1\n20 6,5 2\n") << "6,1"
                               << QStringLiteral("Строка 3: столбцов 4, а нужны частота, "
-                                                "сопротивление и, если есть, фаза.");
+                                                "сопротивление и, если есть, фаза (дробная часть "
+                                                "отделена запятой?)");
     QTest::newRow("too few points") << QByteArray("10 6 1\n20 7 2\n") << "6,1"
                                     << QStringLiteral("В кривой точек: 2, а нужно не меньше 10.");
     QTest::newRow("Re above the curve")
@@ -161,6 +169,8 @@ void TestWindowCurves::failuresShowTheErrorBox() {
              0);
     QCOMPARE(shown, message);
     QCOMPARE(InputTexts(form), before);
+    const auto* curves = form.findChild<QWidget*>(QStringLiteral("curveWindow"));
+    QVERIFY(curves == nullptr || !curves->isVisible());
 }
 
 namespace {

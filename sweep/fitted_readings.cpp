@@ -1,0 +1,27 @@
+#include "sweep/fitted_readings.h"
+
+#include <cmath>
+
+namespace vufelor::sweep {
+
+Readings FittedReadings(const ModelFit& fit, std::optional<double> z1k) {
+    const DriverModel& m = fit.model;
+    Readings r;
+    r.Fs = m.Fs;
+    r.Rmax = m.Re + m.Res;
+    r.R12 = std::sqrt(m.Re * r.Rmax);
+    // For Re + Res/(1 + j·Qms·(f/Fs − Fs/f)) the hand method's Qms = √(Rmax/Re)·Fs/(F2 − F1) is
+    // exact, and F1·F2 = Fs².
+    const double width = std::sqrt(r.Rmax / m.Re) * m.Fs / m.Qms; // F2 − F1
+    const double half = width / 2;
+    r.F1 = std::sqrt(m.Fs * m.Fs + half * half) - half;
+    r.F2 = r.F1 + width;
+    r.Z1k = z1k;
+    return r;
+}
+
+bool FitGoodForFields(const ModelFit& fit) {
+    return fit.rating == FitRating::Excellent || fit.rating == FitRating::Good;
+}
+
+} // namespace vufelor::sweep

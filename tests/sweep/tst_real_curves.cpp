@@ -1,0 +1,178 @@
+// Impedance curves of real drivers, measured by other people with their own equipment (kept
+// beside the source tree, in ../shared/real-curves): each is read, fitted and rated, and lands
+// where its author or maker says the driver is, or the test says why not.
+#include "sweep/agreement.h"
+#include "sweep/curve_reader.h"
+#include "sweep/fitted_readings.h"
+#include "sweep/model_fit.h"
+#include "sweep/re_check.h"
+#include "sweep/readings.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace vufelor::sweep;
+
+namespace {
+
+Curve Read(const QString& name) {
+    QFile file(QStringLiteral(REAL_CURVES "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return ReadCurve(file.readAll().toStdString());
+}
+
+double Relative(double found, double truth) {
+    return std::abs(found / truth - 1);
+}
+
+// What the window's fields and `fit -o` get: the fitted driver's readings when the fit is good,
+// else the hand readings.
+Readings ForFields(const ModelFit& fit, const Readings& readings) {
+    return FitGoodForFields(fit) ? FittedReadings(fit, readings.Z1k) : readings;
+}
+
+} // namespace
+
+class TestRealCurves : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void reads_data();
+    void reads();
+    void ece4445DriverB();
+    void sb26adc();
+    void ls10WeightedTogether();
+};
+
+void TestRealCurves::initTestCase() {
+    if (!QFile::exists(QStringLiteral(REAL_CURVES "/README.md")))
+        QSKIP("the real curves are not beside the source tree (../shared/real-curves)");
+}
+
+void TestRealCurves::reads_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<double>("re");
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<bool>("radians");
+    QTest::addColumn<bool>("good"); // rated Good or Excellent
+
+    QTest::newRow("LS10-44 free") << "dayton-ls10-44-free.txt" << 7.41 << 1 << true << true;
+    QTest::newRow("LS10-44 +100 g") << "dayton-ls10-44-m100g.txt" << 7.41 << 1 << true << true;
+    // Not Good: the curve's resistance stays 12 % above the author's Re (ece4445DriverB).
+    QTest::newRow("ECE driver B free")
+        << "ece4445-12in-driverB-free.txt" << 5.81 << 3 << false << false;
+    // Not Good (Poor, 6.5 % against 0.63 % of noise): the same Re contradiction, 14 % here; what
+    // else the model misses on this curve is not known.
+    QTest::newRow("ECE driver B in a box")
+        << "ece4445-12in-driverB-box1ft3.txt" << 5.81 << 3 << false << false;
+    QTest::newRow("SB26ADC") << "sb26adc-c000-4-baffle.zma" << 3.2 << 0 << false << true;
+}
+
+void TestRealCurves::reads() {
+    QFETCH(QString, file);
+    QFETCH(double, re);
+    QFETCH(int, skipped);
+    QFETCH(bool, radians);
+    QFETCH(bool, good);
+    const Curve curve = Read(file);
+    QVERIFY(curve.points.size() > 100);
+    QVERIFY(curve.hasPhase);
+    QCOMPARE(curve.skippedLines, skipped);
+    QCOMPARE(curve.radians != RadiansBecause::No, radians);
+
+    const Readings readings = FindReadings(curve, re);
+    const ModelFit fit = FitModel(curve, readings, re);
+    const QString what = QString("%1: residual %2 %, noise %3 %, %4")
+                             .arg(file)
+                             .arg(100 * fit.relativeRms)
+                             .arg(100 * fit.noise)
+                             .arg(RatingName(fit.rating));
+    qInfo().noquote() << what;
+    QCOMPARE(fit.model.Re, re);
+    QVERIFY2(FitGoodForFields(fit) == good, qPrintable(what));
+    if (!good)
+        QVERIFY2(CheckRe(curve, re).has_value(), "rated below Good with no contradiction of Re");
+    // Hand readings and fit never disagree on a real single-resonance curve.
+    for (const Comparison& c : CompareReadingsAndFit(curve, readings, fit, re))
+        QVERIFY2(c.agrees(), qPrintable(what + " " + QString::fromStdString(c.name)));
+}
+
+// The author's own analysis of the curve: Fs 17.44 Hz, Qms 11.51, Qes 0.242, with Re 5.81 Ω from
+// the ohmmeter. The curve never comes down to that Re (its resistance stays 12 % above it), so
+// the fit is only Fair and the fields get the hand readings, which land within 2 %.
+void TestRealCurves::ece4445DriverB() {
+    const Curve curve = Read("ece4445-12in-driverB-free.txt");
+    const double re = 5.81;
+    const std::optional<ReContradiction> contradiction = CheckRe(curve, re);
+    QVERIFY(contradiction && !contradiction->below && contradiction->percent > 10);
+
+    const Readings readings = FindReadings(curve, re);
+    const ModelFit fit = FitModel(curve, readings, re);
+    QCOMPARE(fit.rating, FitRating::Fair);
+    const Readings fields = ForFields(fit, readings);
+    QVERIFY(Relative(fields.Fs, 17.44) < 0.02);
+    QVERIFY(Relative(ReadingsQms(fields, re), 11.51) < 0.02);
+    QVERIFY(Relative(ReadingsQes(fields, re), 0.242) < 0.02);
+    // The fit itself, though only Fair, is not far either.
+    QVERIFY(Relative(fit.model.Fs, 17.44) < 0.02);
+    QVERIFY(Relative(fit.model.Qms, 11.51) < 0.02);
+    QVERIFY(Relative(ElectricalQ(fit.model), 0.242) < 0.03);
+}
+
+// The maker's typical values (one unit at low level): Fs 680 Hz ±15 %, Qms 2.7 and Qes 1.88,
+// ±20 %. Qes misses: with the maker's Re, Qms and Qes the peak would stand at
+// Re·(1 + Qms/Qes) = 7.8 Ω, and this unit's curve peaks at 6.7 Ω, so no reading or fit of this
+// curve can give the maker's Qes.
+void TestRealCurves::sb26adc() {
+    const Curve curve = Read("sb26adc-c000-4-baffle.zma");
+    const double re = 3.2;
+    const Readings readings = FindReadings(curve, re);
+    const ModelFit fit = FitModel(curve, readings, re);
+    QVERIFY(FitGoodForFields(fit));
+    const Readings fields = ForFields(fit, readings);
+    QVERIFY(Relative(fields.Fs, 680) < 0.15);
+    QVERIFY(Relative(ReadingsQms(fields, re), 2.7) < 0.20);
+    const double makersPeak = re * (1 + 2.7 / 1.88);
+    QVERIFY(readings.Rmax < 0.9 * makersPeak);
+    QVERIFY(Relative(ReadingsQes(fields, re), 1.88) > 0.2);
+}
+
+// Mms from the joint fit of the free curve and the one with 100 g, and from the two peaks as the
+// hand method takes them, agree within their uncertainties (twice the combined standard error).
+void TestRealCurves::ls10WeightedTogether() {
+    const Curve free = Read("dayton-ls10-44-free.txt");
+    const Curve loaded = Read("dayton-ls10-44-m100g.txt");
+    const double re = 7.41, mass = 100.0;
+    const Readings readings = FindReadings(free, re);
+    const ModelFit fit = FitModel(free, readings, re, {{&loaded, mass}});
+    QVERIFY(FitGoodForFields(fit));
+    QVERIFY(fit.mms && fit.mmsError > 0 && fit.mmsError < 0.05 * *fit.mms);
+
+    // The readings' Fs scatter, one standard deviation, as the comparison estimates it on each
+    // curve's own fit.
+    const auto fsSpread = [&](const Curve& curve) {
+        const Readings r = FindReadings(curve, re);
+        const ModelFit single = FitModel(curve, r, re);
+        const Comparison fs = CompareReadingsAndFit(curve, r, single, re).front();
+        return fs.noise / 3 / fs.fromFit;
+    };
+    const double ratio = readings.Fs / FindResonance(loaded, re).Fs;
+    const double readingsMms = mass / (ratio * ratio - 1);
+    const double readingsError = readingsMms * 2 * ratio * ratio / (ratio * ratio - 1) *
+                                 std::hypot(fsSpread(free), fsSpread(loaded));
+    const QString what = QString("Mms: fit %1 +/- %2 g, readings %3 +/- %4 g")
+                             .arg(*fit.mms)
+                             .arg(fit.mmsError)
+                             .arg(readingsMms)
+                             .arg(readingsError);
+    qInfo().noquote() << what;
+    QVERIFY2(std::abs(*fit.mms - readingsMms) < 2 * std::hypot(fit.mmsError, readingsError),
+             qPrintable(what));
+}
+
+QTEST_GUILESS_MAIN(TestRealCurves)
+#include "tst_real_curves.moc"
