@@ -6,7 +6,8 @@
 #                                  FOLDER/env the variables a client needs
 #   sound_server.sh stop FOLDER    stops it by its pid
 #
-# It exits 77 (and says why) where no server can start at all: no pulseaudio installed.
+# Where no server can start (no pulseaudio installed, or it refuses to run), start still exits
+# 0 but leaves the reason in FOLDER/unavailable, for the tests to skip with.
 set -euo pipefail
 action=$1
 folder=$2
@@ -14,8 +15,9 @@ folder=$2
 case $action in
 start)
     if ! command -v pulseaudio >/dev/null || ! command -v pactl >/dev/null; then
-        echo "sound_server: pulseaudio and pactl are not installed (scripts/setup installs them)" >&2
-        exit 77
+        mkdir -p "$folder"
+        echo "pulseaudio and pactl are not installed (scripts/setup installs them)" >"$folder/unavailable"
+        exit 0
     fi
     rm -rf "$folder"
     mkdir -p "$folder/runtime" "$folder/home"
@@ -58,7 +60,8 @@ ENV
     echo "sound_server: PulseAudio did not start; its log:" >&2
     cat "$folder/log" >&2 || true
     kill "$(cat "$folder/pid")" 2>/dev/null || true
-    exit 77
+    { echo "PulseAudio did not start:"; tail -n 3 "$folder/log"; } >"$folder/unavailable"
+    exit 0
     ;;
 stop)
     if [ -f "$folder/pid" ]; then
