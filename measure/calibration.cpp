@@ -50,10 +50,8 @@ sweep::Curve ImpedanceFromTransfer(const Transfer& calibrated, double rref) {
         const std::complex<double> h = calibrated.ratio[i];
         const std::complex<double> z = rref * h / (1.0 - h);
         if (!(std::abs(h) < 1) || !std::isfinite(std::abs(z)) || !(std::abs(z) > 0))
-            throw MeasureError(MeasureProblem::BadRecording, Input::None,
-                               "input R is not below input L at " +
-                                   NumberText(calibrated.frequency[i]) +
-                                   " Hz: are the inputs swapped?");
+            throw MeasureError(MeasureProblem::InputsSwapped, Input::None,
+                               NumberText(calibrated.frequency[i]));
         curve.points.push_back(
             {calibrated.frequency[i], std::abs(z), std::arg(z) * 180 / std::numbers::pi});
     }

@@ -24,6 +24,9 @@ std::string Message(MeasureProblem problem, Input input, const std::string& deta
                "): calibrate again";
     case MeasureProblem::BadRecording:
         return "unusable recording: " + detail;
+    case MeasureProblem::InputsSwapped:
+        return "input R is not below input L at " + detail +
+               " Hz: are the inputs swapped, or Rref shorted?";
     case MeasureProblem::Audio:
         return "audio: " + detail;
     case MeasureProblem::DeviceLost:

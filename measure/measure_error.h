@@ -14,6 +14,7 @@ enum class MeasureProblem {
     NoCalibration,       // no through measurement in this session
     CalibrationMismatch, // the through measurement was taken otherwise (detail: how)
     BadRecording,        // a recording that cannot hold this measurement (detail: why)
+    InputsSwapped,       // input R not below input L, which no passive load gives (detail: Hz)
     Audio,               // the audio system refused (detail: its message)
     DeviceLost,          // the device stopped in the middle of the measurement
     Cancelled,           // the user stopped it

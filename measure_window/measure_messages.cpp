@@ -29,6 +29,8 @@ QString RussianMessage(const measure::MeasureError& error) {
         return "Калибровка не подходит к этому измерению (" + detail + "): откалибруйте заново";
     case MeasureProblem::BadRecording:
         return "Запись непригодна: " + detail;
+    case MeasureProblem::InputsSwapped:
+        return "Вход R не меньше входа L на " + detail + " Гц: входы перепутаны или Rref замкнут";
     case MeasureProblem::Audio:
         return "Звуковая карта: " + detail;
     case MeasureProblem::DeviceLost:

@@ -301,6 +301,7 @@ void TestSimulatedRecordings::refusesAndWritesNothing_data() {
     QTest::newRow("latency beyond the tail") << "late" << QByteArray("does not arrive");
     QTest::newRow("no through calibration")
         << "uncalibrated" << QByteArray("no through calibration");
+    QTest::newRow("inputs swapped") << "swapped" << QByteArray("input R is not below input L");
 }
 
 void TestSimulatedRecordings::refusesAndWritesNothing() {
@@ -323,6 +324,8 @@ void TestSimulatedRecordings::refusesAndWritesNothing() {
         recording = Recorded(fault, silence, right_, 24, -90);
     else if (fault == "late") // the sweep ends after the recording does
         recording = Recorded(fault, left_, right_, 24, -110, std::size_t(0.45 * SampleRate));
+    else if (fault == "swapped")
+        recording = Recorded(fault, right_, left_, 24, -110);
     else {
         recording = Recorded(fault, left_, right_, 24, -110);
         session = folder_.filePath("never-calibrated.cal");
