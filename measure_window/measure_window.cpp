@@ -59,6 +59,12 @@ std::optional<sweep::DriverModel> FitOf(const sweep::Curve& curve, QString& summ
     double re = peak->magnitude;
     for (auto p = peak; p != curve.points.end(); ++p)
         re = std::min(re, p->magnitude);
+    // A resistor, or a driver not connected: a flat curve has no resonance to fit, however
+    // the noise on it lies.
+    if (peak->magnitude < 1.2 * re) {
+        summary = QStringLiteral("резонанса нет: модель не построена");
+        return std::nullopt;
+    }
     try {
         const sweep::ModelFit fit = sweep::FitModel(curve, sweep::FindReadings(curve, re), re);
         summary = "Fs " + Number(fit.model.Fs, 2) + " Гц, Qms " + Number(fit.model.Qms, 3) +
@@ -352,7 +358,9 @@ void MeasureWindow::finished(std::optional<measure::Outcome> outcome, const QStr
         QString summary;
         const std::optional<sweep::DriverModel> fit = FitOf(*outcome->curve, summary);
         view_->show(*outcome->curve, fit);
-        status_->setText(QStringLiteral("Измерено: ") + summary);
+        status_->setText(QStringLiteral("Измерено: ") + summary + QStringLiteral("; пики L ") +
+                         Number(outcome->analysis.peakDbfs[0], 1) + QStringLiteral(", R ") +
+                         Number(outcome->analysis.peakDbfs[1], 1) + QStringLiteral(" дБFS"));
     }
     setBusy(false);
     restartMeter();

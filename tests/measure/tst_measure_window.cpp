@@ -79,6 +79,8 @@ void TestMeasureWindow::calibrateMeasureSave() {
     QTRY_VERIFY_WITH_TIMEOUT(!window.busy(), 60000);
     QVERIFY(sound_server::Pactl({"set-source-volume", "loop.monitor", "1.0", "1.0"}));
     QVERIFY2(status->text().startsWith("Измерено"), qPrintable(status->text()));
+    // A flat curve has no resonance: no model is drawn over it.
+    QVERIFY2(status->text().contains("резонанса нет"), qPrintable(status->text()));
     const sweep::Curve& shown = Child<measure_window::CurveView>(window, "curve")->curve();
     QVERIFY(shown.points.size() > 400);
     for (const sweep::CurvePoint& p : shown.points) {
