@@ -5,7 +5,8 @@ Reads recording.wav, stimulus.wav, result.txt and time.txt that bench_recording 
 FOLDER and does what the program does: the peak and noise checks of both inputs, the latency
 from the cross-correlation of input L with the sweep, and the ratio of the inputs as the cross
 spectrum over L's power spectrum summed over 1/48 octave around each point of the same grid
-(two neighbouring bins weighted by nearness where the band holds fewer than two). Prints both
+(the spectra as straight lines between bins, so each bin weighs its triangle's share of the
+band). Prints both
 times, their ratio and the largest difference of the two ratios.
 
     bench/recording_scipy.py FOLDER [ROUNDS]
@@ -46,19 +47,37 @@ def process(recording):
     power = np.abs(l) ** 2
     width = rate / n
     half = 2 ** (1 / 96)
-    first = np.ceil(grid / half / width).astype(int)
-    last = np.minimum(np.floor(grid * half / width).astype(int), len(l) - 1)
-    # Prefix sums make every band two lookups.
+    last_bin = len(l) - 1
+    low = np.clip(grid / half / width, 0, last_bin)
+    high = np.clip(grid * half / width, 0, last_bin)
+    # Prefix sums make the bins of weight 1 two lookups; the few at each edge get their
+    # triangle's share.
     cross_sum = np.concatenate([[0], np.cumsum(cross)])
     power_sum = np.concatenate([[0], np.cumsum(power)])
-    wide = last >= first + 1
     ratio = np.empty(len(grid), dtype=complex)
-    ratio[wide] = (cross_sum[last[wide] + 1] - cross_sum[first[wide]]) / (
-        power_sum[last[wide] + 1] - power_sum[first[wide]])
-    below = np.minimum((grid[~wide] / width).astype(int), len(l) - 2)
-    t = grid[~wide] / width - below
-    ratio[~wide] = ((1 - t) * cross[below] + t * cross[below + 1]) / (
-        (1 - t) * power[below] + t * power[below + 1])
+    for k in range(len(grid)):
+        a, b = low[k], high[k]
+        inner_first = int(np.ceil(a + 1))
+        inner_last = int(np.floor(b - 1))
+        c = p = 0.0
+        if inner_last >= inner_first:
+            c = cross_sum[inner_last + 1] - cross_sum[inner_first]
+            p = power_sum[inner_last + 1] - power_sum[inner_first]
+            edges = set(range(int(np.floor(a)), inner_first)) | set(
+                range(inner_last + 1, min(last_bin, int(np.ceil(b))) + 1))
+        else:
+            edges = set(range(int(np.floor(a)), min(last_bin, int(np.ceil(b))) + 1))
+        for i in edges:
+            w = 0.0
+            x0, x1 = max(a, i - 1), min(b, i)
+            if x1 > x0:
+                w += ((x1 - (i - 1)) ** 2 - (x0 - (i - 1)) ** 2) / 2
+            x0, x1 = max(a, i), min(b, i + 1)
+            if x1 > x0:
+                w += ((i + 1 - x0) ** 2 - (i + 1 - x1) ** 2) / 2
+            c += w * cross[i]
+            p += w * power[i]
+        ratio[k] = c / p
     return latency, ratio
 
 

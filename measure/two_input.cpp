@@ -45,6 +45,19 @@ std::size_t Latency(const std::vector<double>& left, const Stimulus& stimulus) {
     return best;
 }
 
+// The spectrum between bins taken as the straight line through them, summed over the band
+// [low, high] (in bins): bin i's weight is the integral of its triangle, 1 at i and 0 at i ± 1,
+// over the band. The band's sum is then centred on its frequency however few bins it holds,
+// and a band narrower than a bin becomes the interpolation between the two bins around it.
+double BandWeight(double low, double high, double i) {
+    double weight = 0.0;
+    if (const double a = std::max(low, i - 1), b = std::min(high, i); b > a)
+        weight += ((b - (i - 1)) * (b - (i - 1)) - (a - (i - 1)) * (a - (i - 1))) / 2;
+    if (const double a = std::max(low, i), b = std::min(high, i + 1); b > a)
+        weight += ((i + 1 - a) * (i + 1 - a) - (i + 1 - b) * (i + 1 - b)) / 2;
+    return weight;
+}
+
 } // namespace
 
 std::vector<double> LogGrid(double from, double to, int pointsPerOctave) {
@@ -118,24 +131,18 @@ Analysis AnalyseRecording(const Recording& recording, const Stimulus& stimulus,
     transfer.frequency = LogGrid(settings.from, settings.to, grid.pointsPerOctave);
     transfer.ratio.reserve(transfer.frequency.size());
     const double halfBand = std::exp2(grid.smoothingOctaves / 2);
+    const double lastBin = double(l.size() - 1);
     for (const double f : transfer.frequency) {
         std::complex<double> cross = 0.0;
         double power = 0.0;
-        const auto first = std::size_t(std::ceil(f / halfBand / binWidth));
-        const auto last = std::min(std::size_t(std::floor(f * halfBand / binWidth)), l.size() - 1);
-        if (last >= first + 1) {
-            for (std::size_t i = first; i <= last; ++i) {
-                cross += r[i] * std::conj(l[i]);
-                power += std::norm(l[i]);
-            }
-        } else {
-            // A band narrower than two bins: the two bins around f, weighted by nearness.
-            const auto below = std::min(std::size_t(f / binWidth), l.size() - 2);
-            const double t = f / binWidth - double(below);
-            for (const auto& [i, weight] : {std::pair{below, 1 - t}, std::pair{below + 1, t}}) {
-                cross += weight * r[i] * std::conj(l[i]);
-                power += weight * std::norm(l[i]);
-            }
+        const double low = std::clamp(f / halfBand / binWidth, 0.0, lastBin);
+        const double high = std::clamp(f * halfBand / binWidth, 0.0, lastBin);
+        const auto first = std::size_t(std::floor(low));
+        const auto last = std::min(l.size() - 1, std::size_t(std::ceil(high)));
+        for (std::size_t i = first; i <= last; ++i) {
+            const double weight = BandWeight(low, high, double(i));
+            cross += weight * r[i] * std::conj(l[i]);
+            power += weight * std::norm(l[i]);
         }
         if (!(power > 0))
             throw MeasureError(MeasureProblem::NoSignal, Input::Left);

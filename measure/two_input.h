@@ -16,7 +16,8 @@ struct Transfer {
 };
 
 // How the ratio is put on the grid: so many points per octave, each the cross spectrum over the
-// input L's power spectrum summed over a band of that fraction of an octave around it.
+// input L's power spectrum summed over a band of that fraction of an octave around it (the
+// spectra taken as straight lines between their bins, so that the band stays centred).
 struct GridSettings {
     int pointsPerOctave = 48;
     double smoothingOctaves = 1.0 / 48;
