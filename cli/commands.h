@@ -15,5 +15,7 @@ inline constexpr int ExitUsage = 2;
 int Report(const QStringList& arguments);
 int Fit(const QStringList& arguments);
 int Export(const QStringList& arguments);
+int Devices(const QStringList& arguments);
+int Measure(const QStringList& arguments);
 
 } // namespace vufelor::cli

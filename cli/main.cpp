@@ -21,6 +21,8 @@ const char* const Usage =
     "           of parameter files\n"
     "  fit      readings and model fit of a measured impedance curve\n"
     "  export   parameter files as driver files of enclosure-design programs\n"
+    "  devices  the sound cards that measure can use\n"
+    "  measure  an impedance curve measured with a sound card\n"
     "\n"
     "Run 'vufelor-cli COMMAND --help' for a command's options, 'man vufelor-cli-COMMAND'\n"
     "for its manual.\n";
@@ -32,6 +34,8 @@ const std::map<QString, Command>& Commands() {
         {QStringLiteral("report"), vufelor::cli::Report},
         {QStringLiteral("fit"), vufelor::cli::Fit},
         {QStringLiteral("export"), vufelor::cli::Export},
+        {QStringLiteral("devices"), vufelor::cli::Devices},
+        {QStringLiteral("measure"), vufelor::cli::Measure},
     };
     return commands;
 }

@@ -125,54 +125,55 @@ void TestChecks::weightIsJudgedByTheDropOfFs() {
         return;
     }
     QFAIL("no weight-size check");
-    // The readings of real woofers' curves (Re, Rmax, Fs, F1, F2, Z1k as vufelor-cli fit finds them
-    // in
-    // ../shared/real-curves): their coils put √(F1·F2) up to 2.7 % below Fs, which the check
-    // allows; F1 or F2 read 3 % low still fails it. Not here: the SB26ADC tweeter's √(F1·F2)
-    // lies 2.1 % below its Fs for reasons other than its coil (0.01 mH), so the check still warns
-    // on it; and in the boxed ECE curve a 3 % low F1 stays within the coil's allowance (2.2 Hz).
-    void TestChecks::geometricMeanAllowsForTheCoil_data() {
-        QTest::addColumn<Readings>("readings");
-        QTest::addColumn<bool>("passes");
-        using Q = Quantity;
-        const struct {
-            const char* name;
-            double re, rmax, fs, f1, f2, z1k;
-        } drivers[] = {
-            {"LS10-44 free", 7.41, 97.4839, 41.7684, 31.6754, 52.1184, 32.0491},
-            {"LS10-44 +100 g", 7.41, 81.3233, 31.3719, 24.7469, 37.8228, 32.0491},
-            {"ECE driver B", 5.81, 284.752, 17.3225, 12.7167, 23.2588, 28.1675},
-            {"ECE driver B in a box", 5.81, 83.2199, 59.9201, 49.6621, 69.6092, 26.8204},
+}
+
+// The readings of real woofers' curves (Re, Rmax, Fs, F1, F2, Z1k as vufelor-cli fit finds them in
+// ../shared/real-curves): their coils put √(F1·F2) up to 2.7 % below Fs, which the check allows;
+// F1 or F2 read 3 % low still fails it. Not here: the SB26ADC tweeter's √(F1·F2) lies 2.1 % below
+// its Fs for reasons other than its coil (0.01 mH), so the check still warns on it; and in the
+// boxed ECE curve a 3 % low F1 stays within the coil's allowance (2.2 Hz).
+void TestChecks::geometricMeanAllowsForTheCoil_data() {
+    QTest::addColumn<Readings>("readings");
+    QTest::addColumn<bool>("passes");
+    using Q = Quantity;
+    const struct {
+        const char* name;
+        double re, rmax, fs, f1, f2, z1k;
+    } drivers[] = {
+        {"LS10-44 free", 7.41, 97.4839, 41.7684, 31.6754, 52.1184, 32.0491},
+        {"LS10-44 +100 g", 7.41, 81.3233, 31.3719, 24.7469, 37.8228, 32.0491},
+        {"ECE driver B", 5.81, 284.752, 17.3225, 12.7167, 23.2588, 28.1675},
+        {"ECE driver B in a box", 5.81, 83.2199, 59.9201, 49.6621, 69.6092, 26.8204},
+    };
+    for (const auto& d : drivers) {
+        const auto readings = [&](double f1, double f2) {
+            return With({{Q::Re, d.re},
+                         {Q::Rmax, d.rmax},
+                         {Q::Fs, d.fs},
+                         {Q::F1, f1},
+                         {Q::F2, f2},
+                         {Q::Z1k, d.z1k}});
         };
-        for (const auto& d : drivers) {
-            const auto readings = [&](double f1, double f2) {
-                return With({{Q::Re, d.re},
-                             {Q::Rmax, d.rmax},
-                             {Q::Fs, d.fs},
-                             {Q::F1, f1},
-                             {Q::F2, f2},
-                             {Q::Z1k, d.z1k}});
-            };
-            const QByteArray name = d.name;
-            QTest::newRow(name) << readings(d.f1, d.f2) << true;
-            if (name != "ECE driver B in a box")
-                QTest::newRow(name + ", F1 3 % low") << readings(0.97 * d.f1, d.f2) << false;
-            QTest::newRow(name + ", F2 3 % low") << readings(d.f1, 0.97 * d.f2) << false;
+        const QByteArray name = d.name;
+        QTest::newRow(name) << readings(d.f1, d.f2) << true;
+        if (name != "ECE driver B in a box")
+            QTest::newRow(name + ", F1 3 % low") << readings(0.97 * d.f1, d.f2) << false;
+        QTest::newRow(name + ", F2 3 % low") << readings(d.f1, 0.97 * d.f2) << false;
+    }
+}
+
+void TestChecks::geometricMeanAllowsForTheCoil() {
+    QFETCH(Readings, readings);
+    QFETCH(bool, passes);
+    const DriverReport report = AnalyseDriver("real", readings, DefaultResolutions(), U'.');
+    for (const Check& check : report.checks)
+        if (check.id == "geometric-mean") {
+            QVERIFY(check.ran);
+            QVERIFY2(check.passed == passes, check.english.c_str());
+            return;
         }
-    }
+    QFAIL("no geometric-mean check");
+}
 
-    void TestChecks::geometricMeanAllowsForTheCoil() {
-        QFETCH(Readings, readings);
-        QFETCH(bool, passes);
-        const DriverReport report = AnalyseDriver("real", readings, DefaultResolutions(), U'.');
-        for (const Check& check : report.checks)
-            if (check.id == "geometric-mean") {
-                QVERIFY(check.ran);
-                QVERIFY2(check.passed == passes, check.english.c_str());
-                return;
-            }
-        QFAIL("no geometric-mean check");
-    }
-
-    QTEST_APPLESS_MAIN(TestChecks)
+QTEST_APPLESS_MAIN(TestChecks)
 #include "tst_checks.moc"

@@ -1,0 +1,292 @@
+#include "measure/audio/sound_card.h"
+
+#include "measure/measure_error.h"
+
+#include <portaudio.h>
+#ifdef __linux__
+#include <alsa/asoundlib.h>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace vufelor::measure::audio {
+namespace {
+
+// The stream's buffers come and go this often; a device that delivers nothing for this long
+// has gone.
+constexpr auto Poll = std::chrono::milliseconds(50);
+constexpr auto Silence = std::chrono::seconds(3);
+
+MeasureError AudioError(PaError error, const std::string& doing) {
+    return MeasureError(MeasureProblem::Audio, Input::None, doing + ": " + Pa_GetErrorText(error));
+}
+
+#ifdef __linux__
+// ALSA reports every configuration it probes and does not find (cards that are not there) on
+// standard error; PortAudio's own errors say what matters.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// PortAudio's library, started for as long as one is held (it counts its own starts).
+class Library {
+public:
+    Library() {
+#ifdef __linux__
+        snd_lib_error_set_handler(QuietAlsa);
+        // Probing JACK, which is seldom running, prints its failure to connect on standard
+        // error and offers no way to stop it: keep standard error shut while it probes.
+        const int kept = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (kept >= 0 && null >= 0)
+            dup2(null, STDERR_FILENO);
+        const PaError error = Pa_Initialize();
+        if (kept >= 0 && null >= 0)
+            dup2(kept, STDERR_FILENO);
+        if (kept >= 0)
+            close(kept);
+        if (null >= 0)
+            close(null);
+#else
+        const PaError error = Pa_Initialize();
+#endif
+        if (error != paNoError)
+            throw AudioError(error, "cannot start the audio library");
+    }
+    ~Library() {
+        Pa_Terminate();
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+};
+
+Device Describe(PaDeviceIndex index) {
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
+    Device device;
+    device.name = info->name ? info->name : "";
+    device.inputs = info->maxInputChannels;
+    device.outputs = info->maxOutputChannels;
+    device.defaultSampleRate = info->defaultSampleRate;
+    device.defaultInput = index == Pa_GetDefaultInputDevice();
+    device.defaultOutput = index == Pa_GetDefaultOutputDevice();
+    return device;
+}
+
+// The device by name, exact or a unique part, that has the channels asked for.
+PaDeviceIndex Find(const std::string& name, int inputs, int outputs) {
+    if (name.empty()) {
+        const PaDeviceIndex in = Pa_GetDefaultInputDevice();
+        const PaDeviceIndex out = Pa_GetDefaultOutputDevice();
+        if (in == paNoDevice || (outputs > 0 && out == paNoDevice))
+            throw MeasureError(MeasureProblem::Audio, Input::None, "no default audio device");
+        if (outputs > 0 && in != out)
+            throw MeasureError(MeasureProblem::Audio, Input::None,
+                               "the default input and output are different devices: name one "
+                               "that does both");
+        return in;
+    }
+    PaDeviceIndex exact = paNoDevice, partial = paNoDevice;
+    int partials = 0;
+    for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
+        const Device device = Describe(i);
+        if (device.inputs < inputs || device.outputs < outputs)
+            continue;
+        if (device.name == name)
+            exact = i;
+        else if (device.name.find(name) != std::string::npos) {
+            partial = i;
+            ++partials;
+        }
+    }
+    if (exact != paNoDevice)
+        return exact;
+    if (partials == 1)
+        return partial;
+    throw MeasureError(MeasureProblem::Audio, Input::None,
+                       (partials > 1 ? "more than one device matches '" : "no device '") + name +
+                           "' with " + std::to_string(inputs) + " inputs and " +
+                           std::to_string(outputs) + " outputs");
+}
+
+PaStreamParameters Parameters(PaDeviceIndex device, int channels, bool input) {
+    PaStreamParameters parameters{};
+    parameters.device = device;
+    parameters.channelCount = channels;
+    parameters.sampleFormat = paFloat32;
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+    parameters.suggestedLatency =
+        input ? info->defaultHighInputLatency : info->defaultHighOutputLatency;
+    return parameters;
+}
+
+class Stream {
+public:
+    Stream(const PaStreamParameters* in, const PaStreamParameters* out, double rate,
+           PaStreamCallback* callback, void* context) {
+        if (const PaError error =
+                Pa_OpenStream(&stream_, in, out, rate, paFramesPerBufferUnspecified, paClipOff,
+                              callback, context);
+            error != paNoError)
+            throw AudioError(error, "cannot open the device");
+        if (const PaError error = Pa_StartStream(stream_); error != paNoError) {
+            Pa_CloseStream(stream_);
+            throw AudioError(error, "cannot start the device");
+        }
+    }
+    ~Stream() {
+        Pa_AbortStream(stream_);
+        Pa_CloseStream(stream_);
+    }
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+    PaStream* get() const { return stream_; }
+
+private:
+    PaStream* stream_ = nullptr;
+};
+
+struct Duplex {
+    const std::vector<float>* played = nullptr;
+    Recording* recording = nullptr;
+    std::atomic<std::size_t> position{0};
+};
+
+int DuplexCallback(const void* input, void* output, unsigned long frames,
+                   const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* context) {
+    auto& duplex = *static_cast<Duplex*>(context);
+    const std::size_t total = duplex.played->size();
+    const std::size_t start = duplex.position.load(std::memory_order_relaxed);
+    const auto in = static_cast<const float*>(input);
+    const auto out = static_cast<float*>(output);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const std::size_t at = start + i;
+        const float sample = at < total ? (*duplex.played)[at] : 0.0f;
+        out[2 * i] = sample;
+        out[2 * i + 1] = sample;
+        if (at < total) {
+            duplex.recording->left[at] = in ? in[2 * i] : 0.0f;
+            duplex.recording->right[at] = in ? in[2 * i + 1] : 0.0f;
+        }
+    }
+    const std::size_t now = std::min(total, start + frames);
+    duplex.position.store(now, std::memory_order_release);
+    return now >= total ? paComplete : paContinue;
+}
+
+} // namespace
+
+std::vector<Device> ListDevices() {
+    const Library library;
+    std::vector<Device> devices;
+    const PaDeviceIndex count = Pa_GetDeviceCount();
+    if (count < 0)
+        throw AudioError(count, "cannot list the devices");
+    for (PaDeviceIndex i = 0; i < count; ++i)
+        devices.push_back(Describe(i));
+    return devices;
+}
+
+Recording PlayAndRecord(const std::string& device, const Stimulus& stimulus,
+                        const std::function<bool(double)>& progress) {
+    const Library library;
+    const PaDeviceIndex index = Find(device, 2, 2);
+    const PaStreamParameters in = Parameters(index, 2, true), out = Parameters(index, 2, false);
+    const double rate = stimulus.settings.sampleRate;
+    if (const PaError error = Pa_IsFormatSupported(&in, &out, rate); error != paFormatIsSupported)
+        throw AudioError(error, "the device cannot play and record two channels at " +
+                                    std::to_string(std::lround(rate)) + " Hz");
+
+    Recording recording;
+    recording.sampleRate = rate;
+    recording.left.assign(stimulus.samples.size(), 0.0f);
+    recording.right.assign(stimulus.samples.size(), 0.0f);
+    Duplex duplex;
+    duplex.played = &stimulus.samples;
+    duplex.recording = &recording;
+    const std::size_t total = stimulus.samples.size();
+
+    const Stream stream(&in, &out, rate, DuplexCallback, &duplex);
+    std::size_t last = 0;
+    auto lastMoved = std::chrono::steady_clock::now();
+    for (;;) {
+        std::this_thread::sleep_for(Poll);
+        const std::size_t position = duplex.position.load(std::memory_order_acquire);
+        if (progress && !progress(double(position) / double(total)))
+            throw MeasureError(MeasureProblem::Cancelled);
+        if (position >= total)
+            break;
+        const auto now = std::chrono::steady_clock::now();
+        if (position != last) {
+            last = position;
+            lastMoved = now;
+        } else if (now - lastMoved > Silence) {
+            throw MeasureError(MeasureProblem::DeviceLost, Input::None, "no samples for 3 s");
+        }
+        const PaError active = Pa_IsStreamActive(stream.get());
+        if (active < 0)
+            throw MeasureError(MeasureProblem::DeviceLost, Input::None, Pa_GetErrorText(active));
+        if (active == 0 && duplex.position.load(std::memory_order_acquire) < total)
+            throw MeasureError(MeasureProblem::DeviceLost, Input::None, "the stream ended");
+    }
+    return recording;
+}
+
+struct LevelMeter::State {
+    Library library;
+    std::atomic<float> left{0.0f}, right{0.0f};
+    std::atomic<std::size_t> frames{0};
+    std::size_t framesSeen = 0;
+    std::chrono::steady_clock::time_point lastMoved = std::chrono::steady_clock::now();
+    std::unique_ptr<Stream> stream;
+
+    static void Raise(std::atomic<float>& peak, float value) {
+        float old = peak.load(std::memory_order_relaxed);
+        while (value > old && !peak.compare_exchange_weak(old, value))
+            ;
+    }
+
+    static int Callback(const void* input, void*, unsigned long count,
+                        const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* context) {
+        auto& state = *static_cast<State*>(context);
+        const auto in = static_cast<const float*>(input);
+        float left = 0.0f, right = 0.0f;
+        for (unsigned long i = 0; in && i < count; ++i) {
+            left = std::max(left, std::abs(in[2 * i]));
+            right = std::max(right, std::abs(in[2 * i + 1]));
+        }
+        Raise(state.left, left);
+        Raise(state.right, right);
+        state.frames.fetch_add(count, std::memory_order_release);
+        return paContinue;
+    }
+};
+
+LevelMeter::LevelMeter(const std::string& device, double sampleRate)
+    : state_(std::make_unique<State>()) {
+    const PaStreamParameters in = Parameters(Find(device, 2, 0), 2, true);
+    state_->stream =
+        std::make_unique<Stream>(&in, nullptr, sampleRate, &State::Callback, state_.get());
+}
+
+LevelMeter::~LevelMeter() = default;
+
+std::pair<double, double> LevelMeter::takePeaks() {
+    return {state_->left.exchange(0.0f), state_->right.exchange(0.0f)};
+}
+
+bool LevelMeter::running() const {
+    const std::size_t frames = state_->frames.load(std::memory_order_acquire);
+    const auto now = std::chrono::steady_clock::now();
+    if (frames != state_->framesSeen) {
+        state_->framesSeen = frames;
+        state_->lastMoved = now;
+    }
+    return Pa_IsStreamActive(state_->stream->get()) == 1 && now - state_->lastMoved < Silence;
+}
+
+} // namespace vufelor::measure::audio

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "measure/recording.h"
+#include "measure/stimulus.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vufelor::measure::audio {
+
+// A device of the system's audio library, as the user picks it by name.
+struct Device {
+    std::string name;
+    int inputs = 0, outputs = 0; // channels
+    double defaultSampleRate = 0.0;
+    bool defaultInput = false, defaultOutput = false;
+};
+
+// Every device the audio library offers. Throws MeasureError(Audio) when it cannot start.
+std::vector<Device> ListDevices();
+
+// Plays the stimulus on the device's first two outputs and records its first two inputs, frame
+// for frame from the same moment, so the recording is as long as the stimulus. An empty name is
+// the system's default device; otherwise the name must equal a device's or be part of exactly
+// one's. progress gets the fraction done about twenty times a second on the calling thread and
+// returns false to stop. Throws MeasureError: Audio (no such device, or the library refuses),
+// DeviceLost (the device stops delivering in the middle), Cancelled.
+Recording PlayAndRecord(const std::string& device, const Stimulus& stimulus,
+                        const std::function<bool(double)>& progress);
+
+// Listens to the device's first two inputs until destroyed, for a level meter.
+class LevelMeter {
+public:
+    // Throws as PlayAndRecord does.
+    LevelMeter(const std::string& device, double sampleRate);
+    ~LevelMeter();
+    LevelMeter(const LevelMeter&) = delete;
+    LevelMeter& operator=(const LevelMeter&) = delete;
+
+    // The peak of each input (L, R; full scale 1) since the last call.
+    std::pair<double, double> takePeaks();
+    // False once the device has stopped delivering.
+    bool running() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace vufelor::measure::audio

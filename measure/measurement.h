@@ -1,0 +1,45 @@
+#pragma once
+
+#include "measure/calibration.h"
+#include "measure/stimulus.h"
+#include "measure/two_input.h"
+#include "sweep/curve.h"
+
+#include <optional>
+#include <string>
+
+namespace vufelor::measure {
+
+// The three kinds of measurement, in the order a session takes them.
+enum class Step {
+    Through,  // both inputs on the generator side: the calibration
+    Resistor, // a known resistor in place of the driver: the setup's error
+    Driver,   // the driver: its impedance curve
+};
+
+struct Request {
+    Step step = Step::Driver;
+    double rref = 0.0;         // ohm, the reference resistor (Resistor and Driver)
+    double resistorOhms = 0.0; // the known resistor (Resistor)
+    std::string device;        // as the user named it; the calibration remembers it
+    StimulusSettings stimulus;
+    GridSettings grid;
+};
+
+struct Outcome {
+    Analysis analysis;
+    std::optional<Through> through;     // Through
+    std::optional<sweep::Curve> curve;  // Resistor and Driver
+    std::optional<ResistorCheck> check; // Resistor
+};
+
+// Throws std::invalid_argument for a request that cannot be measured (no Rref, say).
+void CheckRequest(const Request& request);
+
+// What the recording of the request's stimulus gives. Resistor and Driver need the session's
+// through calibration, taken with the same device: MeasureError(NoCalibration) without one,
+// CalibrationMismatch with another's. Throws the analysis' MeasureErrors too.
+Outcome Evaluate(const Request& request, const Recording& recording,
+                 const std::optional<Through>& calibration);
+
+} // namespace vufelor::measure

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "measure/calibration.h"
+
+#include <optional>
+#include <string>
+
+namespace vufelor::measure {
+
+// Where the session's through calibration is kept, so that the command line and the
+// measurement window share it until the user logs out: $XDG_RUNTIME_DIR, which the login
+// session owns and empties, or else the system's temporary folder.
+std::string SessionCalibrationPath();
+
+// The calibration kept there, or none when the file does not exist. Throws
+// MeasureError(CalibrationMismatch) for a damaged file and vufelor::Failure when it cannot be
+// read.
+std::optional<Through> LoadThrough(const std::string& path);
+
+// Replaces the file whole (throws vufelor::Failure).
+void SaveThrough(const std::string& path, const Through& through);
+
+} // namespace vufelor::measure

@@ -1,0 +1,154 @@
+#include "measure/two_input.h"
+
+#include "measure/fft.h"
+#include "measure/measure_error.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace vufelor::measure {
+namespace {
+
+double Decibels(double ratio) {
+    return ratio > 0 ? 20 * std::log10(ratio) : -200.0;
+}
+
+double Rms(const std::vector<float>& samples, std::size_t begin, std::size_t end) {
+    double sum = 0.0;
+    for (std::size_t i = begin; i < end; ++i)
+        sum += double(samples[i]) * samples[i];
+    return end > begin ? std::sqrt(sum / double(end - begin)) : 0.0;
+}
+
+double Peak(const std::vector<float>& samples) {
+    float peak = 0.0f;
+    for (const float sample : samples)
+        peak = std::max(peak, std::abs(sample));
+    return peak;
+}
+
+// The sweep's delay in input L: the peak of their cross-correlation.
+std::size_t Latency(const std::vector<double>& left, const Stimulus& stimulus) {
+    const std::size_t n = FastLength(left.size() + stimulus.samples.size());
+    const std::vector<double> played(stimulus.samples.begin(), stimulus.samples.end());
+    std::vector<std::complex<double>> product = RealSpectrum(left, n);
+    const std::vector<std::complex<double>> reference = RealSpectrum(played, n);
+    for (std::size_t i = 0; i < product.size(); ++i)
+        product[i] *= std::conj(reference[i]);
+    const std::vector<double> correlation = InverseRealSpectrum(product, n);
+    // Only non-negative lags: nothing is recorded before it is played.
+    std::size_t best = 0;
+    for (std::size_t lag = 0; lag < left.size(); ++lag)
+        if (std::abs(correlation[lag]) > std::abs(correlation[best]))
+            best = lag;
+    return best;
+}
+
+// The spectrum between bins taken as the straight line through them, summed over the band
+// [low, high] (in bins): bin i's weight is the integral of its triangle, 1 at i and 0 at i ± 1,
+// over the band. The band's sum is then centred on its frequency however few bins it holds,
+// and a band narrower than a bin becomes the interpolation between the two bins around it.
+double BandWeight(double low, double high, double i) {
+    double weight = 0.0;
+    if (const double a = std::max(low, i - 1), b = std::min(high, i); b > a)
+        weight += ((b - (i - 1)) * (b - (i - 1)) - (a - (i - 1)) * (a - (i - 1))) / 2;
+    if (const double a = std::max(low, i), b = std::min(high, i + 1); b > a)
+        weight += ((i + 1 - a) * (i + 1 - a) - (i + 1 - b) * (i + 1 - b)) / 2;
+    return weight;
+}
+
+} // namespace
+
+std::vector<double> LogGrid(double from, double to, int pointsPerOctave) {
+    const double octaves = std::log2(to / from);
+    const int steps = std::max(1, int(std::ceil(octaves * pointsPerOctave - 1e-9)));
+    std::vector<double> grid(std::size_t(steps) + 1);
+    for (int i = 0; i <= steps; ++i)
+        grid[std::size_t(i)] = from * std::exp2(octaves * i / steps);
+    grid.back() = to;
+    return grid;
+}
+
+Analysis AnalyseRecording(const Recording& recording, const Stimulus& stimulus,
+                          const GridSettings& grid) {
+    const StimulusSettings& settings = stimulus.settings;
+    if (recording.sampleRate != settings.sampleRate)
+        throw MeasureError(MeasureProblem::BadRecording, Input::None,
+                           "recorded at " + std::to_string(std::lround(recording.sampleRate)) +
+                               " Hz, played at " +
+                               std::to_string(std::lround(settings.sampleRate)) + " Hz");
+    if (recording.left.size() != recording.right.size() ||
+        recording.left.size() < stimulus.samples.size())
+        throw MeasureError(MeasureProblem::BadRecording, Input::None,
+                           "shorter than what was played");
+    if (!(grid.pointsPerOctave >= 1 && grid.pointsPerOctave <= 1000 && grid.smoothingOctaves > 0 &&
+          grid.smoothingOctaves <= 1))
+        throw MeasureError(MeasureProblem::BadRecording, Input::None, "unusable grid settings");
+
+    Analysis analysis;
+    const std::vector<float>* inputs[2] = {&recording.left, &recording.right};
+    const Input names[2] = {Input::Left, Input::Right};
+    for (int c = 0; c < 2; ++c) {
+        for (const float sample : *inputs[c])
+            if (!std::isfinite(sample))
+                throw MeasureError(MeasureProblem::BadRecording, Input::None,
+                                   "samples that are not numbers");
+        const double peak = Peak(*inputs[c]);
+        analysis.peakDbfs[c] = Decibels(peak);
+        if (peak >= ClipLevel)
+            throw MeasureError(MeasureProblem::Clipping, names[c]);
+    }
+    // Nothing played can have arrived during the lead.
+    for (int c = 0; c < 2; ++c) {
+        const std::vector<float>& input = *inputs[c];
+        const double noise = Rms(input, 0, stimulus.lead);
+        const double signal = Rms(input, stimulus.lead, input.size());
+        analysis.signalToNoiseDb[c] = noise > 0 ? Decibels(signal / noise) : 200.0;
+        if (Decibels(signal) < MinimumSignalDbfs ||
+            analysis.signalToNoiseDb[c] < MinimumSignalToNoiseDb)
+            throw MeasureError(MeasureProblem::NoSignal, names[c]);
+    }
+
+    const std::vector<double> left(recording.left.begin(), recording.left.end());
+    const std::vector<double> right(recording.right.begin(), recording.right.end());
+    analysis.latency = Latency(left, stimulus);
+    const auto decay = std::size_t(std::lround(MinimumDecaySeconds * settings.sampleRate));
+    if (stimulus.lead + stimulus.sweepLength + analysis.latency + decay > left.size()) {
+        const double milliseconds = 1000.0 * double(analysis.latency) / settings.sampleRate;
+        throw MeasureError(MeasureProblem::Latency, Input::None,
+                           std::to_string(std::lround(milliseconds)) + " ms");
+    }
+
+    // Both inputs whole: each is the same played signal through its own path, so the ratio of
+    // their spectra is the ratio of the paths, whatever the delay and the sweep's spectrum.
+    const std::size_t n = FastLength(left.size());
+    const std::vector<std::complex<double>> l = RealSpectrum(left, n);
+    const std::vector<std::complex<double>> r = RealSpectrum(right, n);
+    const double binWidth = settings.sampleRate / double(n);
+
+    Transfer& transfer = analysis.transfer;
+    transfer.frequency = LogGrid(settings.from, settings.to, grid.pointsPerOctave);
+    transfer.ratio.reserve(transfer.frequency.size());
+    const double halfBand = std::exp2(grid.smoothingOctaves / 2);
+    const double lastBin = double(l.size() - 1);
+    for (const double f : transfer.frequency) {
+        std::complex<double> cross = 0.0;
+        double power = 0.0;
+        const double low = std::clamp(f / halfBand / binWidth, 0.0, lastBin);
+        const double high = std::clamp(f * halfBand / binWidth, 0.0, lastBin);
+        const auto first = std::size_t(std::floor(low));
+        const auto last = std::min(l.size() - 1, std::size_t(std::ceil(high)));
+        for (std::size_t i = first; i <= last; ++i) {
+            const double weight = BandWeight(low, high, double(i));
+            cross += weight * r[i] * std::conj(l[i]);
+            power += weight * std::norm(l[i]);
+        }
+        if (!(power > 0))
+            throw MeasureError(MeasureProblem::NoSignal, Input::Left);
+        transfer.ratio.push_back(cross / power);
+    }
+    return analysis;
+}
+
+} // namespace vufelor::measure

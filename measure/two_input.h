@@ -1,0 +1,51 @@
+#pragma once
+
+#include "measure/recording.h"
+#include "measure/stimulus.h"
+
+#include <complex>
+#include <cstddef>
+#include <vector>
+
+namespace vufelor::measure {
+
+// The ratio of the two inputs, H = V_R / V_L, on a logarithmic frequency grid.
+struct Transfer {
+    std::vector<double> frequency; // Hz, rising
+    std::vector<std::complex<double>> ratio;
+};
+
+// How the ratio is put on the grid: so many points per octave, each the cross spectrum over the
+// input L's power spectrum summed over a band of that fraction of an octave around it (the
+// spectra taken as straight lines between their bins, so that the band stays centred).
+struct GridSettings {
+    int pointsPerOctave = 48;
+    double smoothingOctaves = 1.0 / 48;
+};
+
+// What a recording told besides the ratio, for the front ends to show.
+struct Analysis {
+    Transfer transfer;
+    std::size_t latency = 0;               // samples from playing to recording
+    double peakDbfs[2] = {-200.0, -200.0}; // L, R
+    double signalToNoiseDb[2] = {0.0, 0.0};
+};
+
+// Full scale as a recording sees it: samples at or beyond this are taken as clipped.
+inline constexpr double ClipLevel = 0.999;
+// How far the sweep must rise above each input's noise before the sweep.
+inline constexpr double MinimumSignalToNoiseDb = 20.0;
+// Below this the input is taken as silent, however quiet its noise.
+inline constexpr double MinimumSignalDbfs = -100.0;
+
+// Checks the recording of this stimulus and gives the ratio over the stimulus' band. Throws
+// MeasureError: Clipping or NoSignal naming the input, Latency when the sweep does not arrive
+// with time to settle before the recording ends, BadRecording when the recording's rate or
+// length does not match the stimulus.
+Analysis AnalyseRecording(const Recording& recording, const Stimulus& stimulus,
+                          const GridSettings& grid = {});
+
+// The grid's frequencies from..to, both ends included.
+std::vector<double> LogGrid(double from, double to, int pointsPerOctave);
+
+} // namespace vufelor::measure

@@ -1,0 +1,20 @@
+#include "measure/zma_text.h"
+
+#include "measure/number_text.h"
+
+namespace vufelor::measure {
+
+std::string ZmaText(const sweep::Curve& curve, std::string_view comment) {
+    std::string text;
+    while (!comment.empty()) {
+        const std::size_t end = comment.find('\n');
+        text += "* " + std::string(comment.substr(0, end)) + "\n";
+        comment = end == std::string_view::npos ? std::string_view() : comment.substr(end + 1);
+    }
+    for (const sweep::CurvePoint& p : curve.points)
+        text += NumberText(p.frequency) + " " + NumberText(p.magnitude) + " " +
+                NumberText(p.phase) + "\n";
+    return text;
+}
+
+} // namespace vufelor::measure

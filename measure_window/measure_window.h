@@ -1,0 +1,82 @@
+#pragma once
+
+#include "measure/calibration.h"
+#include "measure/measurement.h"
+
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QDoubleSpinBox;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace vufelor::measure::audio {
+class LevelMeter;
+}
+
+namespace vufelor::measure_window {
+
+class CurveView;
+
+// The measurement window: the sound card, Rref and the level with a live meter; the through
+// calibration and the resistor check; "Измерить", the curve with its fit, and saving it as
+// .zma. The through calibration is the session's, shared with vufelor-cli measure.
+class MeasureWindow : public QWidget {
+public:
+    explicit MeasureWindow(QWidget* parent = nullptr);
+    ~MeasureWindow() override;
+
+    // Asks where to save the curve; an empty name cancels. Tests replace the file dialog.
+    std::function<QString()> askSaveName;
+    // Where the session's calibration is kept.
+    std::string calibrationPath;
+
+    bool busy() const { return worker_ != nullptr; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void refreshDevices();
+    void restartMeter();
+    void showLevels();
+    void start(measure::Step step);
+    void finished(std::optional<measure::Outcome> outcome, const QString& problem);
+    void save();
+    void setBusy(bool busy);
+    std::optional<double> numberIn(QLineEdit* edit) const;
+
+    QComboBox* device_;
+    QLineEdit* rref_;
+    QDoubleSpinBox* level_;
+    QProgressBar* meterLeft_;
+    QProgressBar* meterRight_;
+    QPushButton* through_;
+    QLineEdit* resistor_;
+    QPushButton* resistorCheck_;
+    QLabel* calibrationState_;
+    QPushButton* measure_;
+    QPushButton* stop_;
+    QProgressBar* progress_;
+    CurveView* view_;
+    QLabel* status_;
+    QPushButton* save_;
+    QTimer* meterTimer_;
+
+    std::unique_ptr<measure::audio::LevelMeter> meter_;
+    std::optional<measure::Through> through_calibration_;
+    measure::Request lastRequest_;
+    std::unique_ptr<std::thread> worker_;
+    std::atomic<bool> cancel_{false};
+};
+
+} // namespace vufelor::measure_window
