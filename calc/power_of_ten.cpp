@@ -1,7 +1,7 @@
 #include "calc/power_of_ten.h"
 
 #include <array>
-#include <charconv>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -33,13 +33,11 @@ long double PowerOfTenCorrectlyRounded(std::int64_t n) {
     if (n >= BeyondExtendedRange) {
         return std::numeric_limits<long double>::infinity();
     }
+    // strtold, not from_chars: mingw's from_chars into long double goes through a double and
+    // loses 11 bits. The text has no decimal separator, so the C locale cannot change it.
     const std::string text = "1e" + std::to_string(n);
-    long double power = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), power);
-    if (result.ec == std::errc::result_out_of_range) {
-        return std::numeric_limits<long double>::infinity();
-    }
-    return power;
+    const long double power = std::strtold(text.c_str(), nullptr);
+    return power; // HUGE_VALL, which is infinity, past the range
 }
 
 } // namespace vufelor

@@ -23,7 +23,9 @@ std::string IoMessage(int error) {
     case EISDIR:
         return "File access denied";
     case ENOSPC:
+#ifdef EDQUOT // not on Windows
     case EDQUOT:
+#endif
         return "Disk full";
     default: {
         char digits[16];

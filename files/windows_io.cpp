@@ -1,0 +1,60 @@
+#ifdef _WIN32
+
+#include "files/windows_io.h"
+
+#include "files/io_message.h"
+
+#include "calc/failure.h"
+
+#include <cerrno>
+#include <string>
+
+namespace vufelor {
+
+std::wstring WidePath(const std::string& utf8Path) {
+    if (utf8Path.empty() || utf8Path.find('\0') != std::string::npos) {
+        ThrowIoFailure(utf8Path.empty() ? ENOENT : ENAMETOOLONG);
+    }
+    const int size = static_cast<int>(utf8Path.size());
+    const int wideSize =
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8Path.data(), size, nullptr, 0);
+    if (wideSize <= 0) {
+        ThrowIoFailure(ENAMETOOLONG);
+    }
+    std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8Path.data(), size, wide.data(),
+                          wideSize);
+    return wide;
+}
+
+void ThrowWindowsIoFailure(DWORD error) {
+    // The system's codes 2 to 5 are the numbers that the messages are named by; the others
+    // that mean the same thing are mapped onto them.
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+        ThrowIoFailure(ENOENT);
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+        ThrowIoFailure(ENOTDIR);
+    case ERROR_TOO_MANY_OPEN_FILES:
+        ThrowIoFailure(EMFILE);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+        ThrowIoFailure(EACCES);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        ThrowIoFailure(ENOSPC);
+    default:
+        // Numbered as the system numbers it, never confused with an errno of the same value.
+        throw Failure("I/O error " + std::to_string(error));
+    }
+}
+
+} // namespace vufelor
+
+#endif

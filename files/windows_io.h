@@ -1,0 +1,20 @@
+#pragma once
+
+#ifdef _WIN32
+
+#include <string>
+#include <windows.h>
+
+namespace vufelor {
+
+// The program's paths are UTF-8 on every system; Windows takes them as UTF-16, so a Cyrillic
+// folder works whatever the ANSI code page is. Throws Failure("Invalid filename") for bytes
+// that are not UTF-8 or hold a NUL.
+std::wstring WidePath(const std::string& utf8Path);
+
+// Throws Failure with the message that the same failure gives on other systems.
+[[noreturn]] void ThrowWindowsIoFailure(DWORD error);
+
+} // namespace vufelor
+
+#endif
