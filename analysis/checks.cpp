@@ -227,9 +227,9 @@ private:
     }
 
     // Relative standard uncertainties of Mms and Vas for these readings.
-    std::pair<double, double> relativeErrors(const Readings& readings) const {
+    std::pair<double, double> relativeErrors(const WindowInputs& readings) const {
         const Values u = Uncertainties(readings, resolutions_);
-        const Values nominal = ProgramFormulas(readings);
+        const Values nominal = StepsByFormula(readings);
         return {At(u, Q::Mms) / std::fabs(At(nominal, Q::Mms)),
                 At(u, Q::Vas) / std::fabs(At(nominal, Q::Vas))};
     }
@@ -280,10 +280,10 @@ private:
         }
         // Too light: the frequency readings' errors, compared with a weight equal to Mms, which
         // lowers Fs by 29%.
-        Readings actual{};
+        WindowInputs actual{};
         for (std::size_t i = 0; i < ReadingCount; ++i)
             actual[i] = v_[i];
-        Readings better = actual;
+        WindowInputs better = actual;
         better[static_cast<std::size_t>(Q::AddedMass)] = mms;
         better[static_cast<std::size_t>(Q::FsLoaded)] = (*this)(Q::Fs) / std::sqrt(2.0);
         const auto [mmsNow, vasNow] = relativeErrors(actual);

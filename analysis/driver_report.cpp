@@ -1,14 +1,14 @@
 #include "analysis/driver_report.h"
 
 #include "analysis/formulas.h"
-#include "analysis/program_steps.h"
+#include "analysis/window_steps.h"
 #include "files/parameter_file.h"
 
 #include <cmath>
 
 namespace vufelor::analysis {
 
-DriverReport AnalyseShown(std::string model, const Readings& readings, Values shown,
+DriverReport AnalyseShown(std::string model, const WindowInputs& readings, Values shown,
                           const Resolutions& resolutions) {
     DriverReport report;
     report.model = std::move(model);
@@ -25,15 +25,15 @@ DriverReport AnalyseShown(std::string model, const Readings& readings, Values sh
     return report;
 }
 
-DriverReport AnalyseDriver(std::string model, const Readings& readings,
+DriverReport AnalyseDriver(std::string model, const WindowInputs& readings,
                            const Resolutions& resolutions, char32_t separator) {
-    return AnalyseShown(std::move(model), readings, RunProgramSteps(readings, separator),
+    return AnalyseShown(std::move(model), readings, RunWindowSteps(readings, separator),
                         resolutions);
 }
 
 FileRun RunParameterFile(std::string_view bytes, const Resolutions& resolutions) {
     const SpeakerRecord opened = DecodeParameterFile(bytes);
-    const Readings readings = ReadingsOf(opened);
+    const WindowInputs readings = ReadingsOf(opened);
     // Files always use a point; the steps read what "Открыть" put into the fields.
     FileRun run{{}, FieldTable(U'.'), {}};
     run.record = RunBothSteps(opened, run.fields);

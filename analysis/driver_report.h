@@ -22,12 +22,12 @@ struct DriverReport {
 
 // Runs both steps as the window does (through its fields, with the given separator, which must
 // be the one the steps convert with), derives, propagates and checks.
-DriverReport AnalyseDriver(std::string model, const Readings& readings,
+DriverReport AnalyseDriver(std::string model, const WindowInputs& readings,
                            const Resolutions& resolutions, char32_t separator);
 
 // The same for a driver whose steps have already run: `shown` holds what they show (see
 // ShownValues).
-DriverReport AnalyseShown(std::string model, const Readings& readings, Values shown,
+DriverReport AnalyseShown(std::string model, const WindowInputs& readings, Values shown,
                           const Resolutions& resolutions);
 
 // A parameter file's bytes read once as "Открыть" reads them, both steps run on a field table

@@ -23,7 +23,7 @@ template <class Formula> double Recorded(Formula formula) {
 
 } // namespace
 
-Values ProgramFormulas(const Readings& readings) {
+Values StepsByFormula(const WindowInputs& readings) {
     Values v = NoValues();
     for (std::size_t i = 0; i < ReadingCount; ++i) {
         v[i] = readings[i];

@@ -9,7 +9,7 @@ namespace vufelor::analysis {
 // extended precision and without field texts: NaN where a step would fail. The report takes
 // its values from the steps themselves; this serves the derivatives of the uncertainty, which
 // need the formulas many times per driver. A test keeps the two in agreement.
-Values ProgramFormulas(const Readings& readings);
+Values StepsByFormula(const WindowInputs& readings);
 
 // What Small's derived parameters are computed from, in the record's units.
 struct SmallInputs {

@@ -56,7 +56,7 @@ const QuantityInfo& Info(Quantity quantity);
 // One number per quantity, NaN where it could not be computed.
 using Values = std::array<double, QuantityCount>;
 // The nine readings as the steps take them.
-using Readings = std::array<double, ReadingCount>;
+using WindowInputs = std::array<double, ReadingCount>;
 
 inline double& At(Values& values, Quantity q) {
     return values[static_cast<std::size_t>(q)];

@@ -50,8 +50,8 @@ double StandardUncertainty(double reading, const Resolution& resolution) {
     return step / (2 * std::sqrt(3.0));
 }
 
-Values Uncertainties(const Readings& readings, const Resolutions& resolutions) {
-    const Values nominal = ProgramFormulas(readings);
+Values Uncertainties(const WindowInputs& readings, const Resolutions& resolutions) {
+    const Values nominal = StepsByFormula(readings);
     std::array<long double, QuantityCount> sumOfSquares{};
     for (std::size_t i = 0; i < ReadingCount; ++i) {
         const double u = StandardUncertainty(readings[i], resolutions[i]);
@@ -60,12 +60,12 @@ Values Uncertainties(const Readings& readings, const Resolutions& resolutions) {
         // A central difference over a hundredth of u: the formulas are smooth on that scale, and
         // the step stays far above the rounding of the results to doubles.
         const double h = u / 100;
-        Readings up = readings;
-        Readings down = readings;
+        WindowInputs up = readings;
+        WindowInputs down = readings;
         up[i] += h;
         down[i] -= h;
-        const Values above = ProgramFormulas(up);
-        const Values below = ProgramFormulas(down);
+        const Values above = StepsByFormula(up);
+        const Values below = StepsByFormula(down);
         for (std::size_t q = 0; q < QuantityCount; ++q) {
             const long double slope =
                 (static_cast<long double>(above[q]) - below[q]) / (up[i] - down[i]);

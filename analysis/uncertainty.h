@@ -31,6 +31,6 @@ double StandardUncertainty(double reading, const Resolution& resolution);
 // First-order propagation (GUM, 5.1.2): u(y)² = Σ (∂y/∂xi · u(xi))² over the nine readings, with
 // the derivatives of the program's own formulas taken numerically. NaN where a value or one of
 // its derivatives cannot be formed.
-Values Uncertainties(const Readings& readings, const Resolutions& resolutions);
+Values Uncertainties(const WindowInputs& readings, const Resolutions& resolutions);
 
 } // namespace vufelor::analysis

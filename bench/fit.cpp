@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
 
     const Curve curve = MeasuredCurve();
     const double re = 6.1;
-    const Readings readings = FindReadings(curve, re);
+    const CurveReadings readings = FindReadings(curve, re);
     const DriverModel start = ModelFromParameters(6.1, 37.0, 2.59, 0.44, 0.48);
 
     // CPU time of the process: the machine is shared, and waiting for a core is not the fit's.

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
             weightedCurve = ReadCurve(vufelor::ReadWholeFile(folder + "/" + c.weighted));
             weighted.push_back({&weightedCurve, c.mass});
         }
-        const Readings readings = FindReadings(curve, c.re);
+        const CurveReadings readings = FindReadings(curve, c.re);
         std::fprintf(stderr, "%s: %d header lines, radians %d, Fs %g Rmax %g F1 %g F2 %g\n", c.file,
                      curve.skippedLines, static_cast<int>(curve.radians), readings.Fs,
                      readings.Rmax, readings.F1, readings.F2);

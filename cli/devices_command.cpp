@@ -1,8 +1,12 @@
 // vufelor-cli devices: the sound cards that measure can use.
 #include "cli/commands.h"
+#include "cli/messages.h"
+#include "cli/standard_options.h"
 
 #include "measure/audio/sound_card.h"
 #include "measure/measure_error.h"
+
+#include <QCommandLineParser>
 
 #include <cstdio>
 #include <string>
@@ -10,17 +14,16 @@
 namespace vufelor::cli {
 
 int Devices(const QStringList& arguments) {
-    if (arguments.size() > 1 &&
-        (arguments[1] == QLatin1String("--help") || arguments[1] == QLatin1String("-h"))) {
-        std::fputs("Usage: vufelor-cli devices\n\nLists the audio devices: their input and "
-                   "output channels, default sample rate and whether the system uses them by "
-                   "default. 'measure --device NAME' takes the name or a unique part of it.\n",
-                   stdout);
-        return ExitSuccess;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Lists the audio devices: their input and output channels, default sample "
+                       "rate and whether the system uses them by default. 'measure --device "
+                       "NAME' takes the name or a unique part of it."));
+    if (const auto exit = ParseCommandLine(parser, arguments, "devices", QString())) {
+        return *exit;
     }
-    if (arguments.size() > 1) {
-        std::fputs("vufelor-cli devices: takes no arguments\n", stderr);
-        return ExitUsage;
+    if (!parser.positionalArguments().isEmpty()) {
+        return UsageError("devices", QStringLiteral("takes no arguments"));
     }
     try {
         for (const measure::audio::Device& d : measure::audio::ListDevices()) {
@@ -33,7 +36,7 @@ int Devices(const QStringList& arguments) {
                         d.outputs, long(d.defaultSampleRate), flags.c_str());
         }
     } catch (const measure::MeasureError& error) {
-        std::fprintf(stderr, "vufelor-cli devices: %s\n", error.what());
+        CommandError("devices", error.what());
         return ExitSomeInputFailed;
     }
     return ExitSuccess;

@@ -1,6 +1,6 @@
 // vufelor-cli export: parameter files as the driver files of enclosure-design programs.
 #include "analysis/driver_report.h"
-#include "analysis/program_steps.h"
+#include "analysis/window_steps.h"
 #include "calc/failure.h"
 #include "cli/commands.h"
 #include "cli/input_files.h"

@@ -92,7 +92,7 @@ void PrintHowRead(const std::string& name, const sweep::Curve& curve) {
     Line("Curve " + name + ": " + std::to_string(curve.points.size()) + " points" + notes);
 }
 
-void PrintReadings(const sweep::Readings& r, double re) {
+void PrintReadings(const sweep::CurveReadings& r, double re) {
     Line("Readings");
     Line("  Fs    " + Text(r.Fs) + " Hz");
     Line("  Rmax  " + Text(r.Rmax) + " ohm");
@@ -178,7 +178,8 @@ bool PrintComparison(const std::vector<sweep::Comparison>& comparisons) {
 }
 
 // The moving mass the hand method gets from each weighted curve's peak.
-void PrintReadingsMms(const sweep::Readings& free, const std::vector<sweep::Readings>& loaded,
+void PrintReadingsMms(const sweep::CurveReadings& free,
+                      const std::vector<sweep::CurveReadings>& loaded,
                       const std::vector<double>& masses) {
     for (std::size_t i = 0; i < loaded.size(); ++i) {
         const double ratio = free.Fs / loaded[i].Fs;
@@ -193,7 +194,7 @@ void PrintReadingsMms(const sweep::Readings& free, const std::vector<sweep::Read
 // does not know (the diameter, the weight) is left out of the steps; the parameter file holds
 // numbers only, so those are written as the record has them (0), and said so.
 void WriteParameterFile(const QString& path, const QString& modelName, double re,
-                        std::optional<double> diameter, const sweep::Readings& readings,
+                        std::optional<double> diameter, const sweep::CurveReadings& readings,
                         std::optional<double> mass, std::optional<double> fsLoaded) {
     FieldTable fields;
     fields.setText(field::ModelName, modelName.toStdString());
@@ -296,8 +297,8 @@ int Fit(const QStringList& arguments) {
             PrintHowRead(path.toStdString(), loadedCurves.back());
         }
 
-        sweep::Readings readings;
-        std::vector<sweep::Readings> loadedReadings;
+        sweep::CurveReadings readings;
+        std::vector<sweep::CurveReadings> loadedReadings;
         sweep::ModelFit fit;
         std::vector<sweep::WeightedCurve> weighted;
         for (std::size_t i = 0; i < loadedCurves.size(); ++i)
@@ -338,7 +339,7 @@ int Fit(const QStringList& arguments) {
 
         // What the window's fields get: the fitted driver's readings when the fit is good.
         const bool fitted = sweep::FitGoodForFields(fit);
-        const sweep::Readings forFields =
+        const sweep::CurveReadings forFields =
             fitted ? sweep::FittedReadings(fit, readings.Z1k) : readings;
         std::optional<double> fsLoaded;
         if (!loadedReadings.empty())

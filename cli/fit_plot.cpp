@@ -61,7 +61,7 @@ std::vector<QString> Notes(const sweep::ModelFit& fit) {
 }
 
 plot::ImpedancePlot Plot(const QString& title, const sweep::Curve& curve,
-                         const sweep::Readings& readings, const sweep::ModelFit& fit,
+                         const sweep::CurveReadings& readings, const sweep::ModelFit& fit,
                          const std::vector<FitPlotCurve>& weighted) {
     plot::ImpedancePlot plot;
     plot.title = title;
@@ -86,7 +86,7 @@ plot::ImpedancePlot Plot(const QString& title, const sweep::Curve& curve,
 } // namespace
 
 QByteArray DrawFitPlot(bool svg, const QString& title, const sweep::Curve& curve,
-                       const sweep::Readings& readings, const sweep::ModelFit& fit,
+                       const sweep::CurveReadings& readings, const sweep::ModelFit& fit,
                        const std::vector<FitPlotCurve>& weighted) {
     const plot::ImpedancePlot plot = Plot(title, curve, readings, fit, weighted);
     const QRectF area(0, 0, Width, Height);

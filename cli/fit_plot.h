@@ -20,7 +20,7 @@ struct FitPlotCurve {
 // |Z| and phase of the measured curves and of the fitted model over log frequency, with Fs, F1,
 // F2 and R12 marked and the fitted parameters in a box: the bytes of a PNG, or of an SVG.
 QByteArray DrawFitPlot(bool svg, const QString& title, const sweep::Curve& curve,
-                       const sweep::Readings& readings, const sweep::ModelFit& fit,
+                       const sweep::CurveReadings& readings, const sweep::ModelFit& fit,
                        const std::vector<FitPlotCurve>& weighted = {});
 
 } // namespace vufelor::cli

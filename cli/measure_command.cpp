@@ -1,5 +1,7 @@
 // vufelor-cli measure: one impedance curve (or a calibration) through the sound card.
 #include "cli/commands.h"
+#include "cli/messages.h"
+#include "cli/standard_options.h"
 
 #include "calc/failure.h"
 #include "files/file_io.h"
@@ -27,7 +29,7 @@ namespace {
 using measure::NumberText;
 
 std::optional<double> Number(const QString& text) {
-    return measure::NumberFromText(text.toStdString());
+    return CommandLineNumber(text);
 }
 
 std::string Path(const QString& path) {
@@ -97,21 +99,16 @@ int Measure(const QStringList& arguments) {
     const QCommandLineOption outputOption(
         {"o", "output"},
         "write the curve as .zma (with --calibrate through: the ratio of the inputs)", "FILE");
-    const QCommandLineOption helpOption({"h", "help"}, "show this help");
     parser.addOptions({rrefOption, deviceOption, levelOption, fromOption, toOption, rateOption,
                        secondsOption, calibrateOption, recordingOption, stimulusOption,
-                       calibrationOption, outputOption, helpOption});
+                       calibrationOption, outputOption});
 
-    const auto usage = [&](const QString& problem) {
-        std::fprintf(stderr, "vufelor-cli measure: %s\n\n%s", qUtf8Printable(problem),
-                     qUtf8Printable(parser.helpText()));
-        return ExitUsage;
-    };
-    if (!parser.parse(arguments))
-        return usage(parser.errorText());
-    if (parser.isSet(helpOption)) {
-        std::fputs(qUtf8Printable(parser.helpText()), stdout);
-        return ExitSuccess;
+    const auto usage = [](const QString& problem) { return UsageError("measure", problem); };
+    if (const auto exit = ParseCommandLine(
+            parser, arguments, "measure",
+            QStringLiteral(
+                "--rref OHMS [--calibrate through|resistor OHMS] [OPTION...] -o FILE"))) {
+        return *exit;
     }
 
     measure::Request request;
@@ -145,8 +142,9 @@ int Measure(const QStringList& arguments) {
         if (!parser.isSet(o.option))
             continue;
         const std::optional<double> value = Number(parser.value(o.option));
-        if (!value)
-            return usage("--" + o.option.names().first() + " must be a number");
+        if (!value) {
+            return usage(NumberProblem("--" + o.option.names().first(), parser.value(o.option)));
+        }
         o.value = *value;
     }
     request.device = parser.value(deviceOption).toStdString();
@@ -165,8 +163,7 @@ int Measure(const QStringList& arguments) {
         try {
             WriteWholeFile(Path(parser.value(stimulusOption)), measure::WavBytes(both, 32));
         } catch (const Failure& error) {
-            std::fprintf(stderr, "vufelor-cli measure: %s: %s\n",
-                         qUtf8Printable(parser.value(stimulusOption)), error.what());
+            FileError("measure", parser.value(stimulusOption), error.what());
             return ExitSomeInputFailed;
         }
         return ExitSuccess;
@@ -231,10 +228,10 @@ int Measure(const QStringList& arguments) {
             std::printf("Written %s\n", qUtf8Printable(parser.value(outputOption)));
         }
     } catch (const measure::MeasureError& error) {
-        std::fprintf(stderr, "vufelor-cli measure: %s\n", error.what());
+        CommandError("measure", error.what());
         return ExitSomeInputFailed;
     } catch (const Failure& error) {
-        std::fprintf(stderr, "vufelor-cli measure: %s\n", error.what());
+        CommandError("measure", error.what());
         return ExitSomeInputFailed;
     }
     return ExitSuccess;

@@ -1,5 +1,3 @@
-#ifdef _WIN32
-
 #include "files/file_io.h"
 #include "files/windows_io.h"
 
@@ -34,5 +32,3 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 } // namespace vufelor
-
-#endif

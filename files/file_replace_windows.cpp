@@ -1,5 +1,3 @@
-#ifdef _WIN32
-
 #include "files/file_io.h"
 #include "files/windows_io.h"
 
@@ -99,5 +97,3 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
 }
 
 } // namespace vufelor
-
-#endif

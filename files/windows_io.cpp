@@ -1,5 +1,3 @@
-#ifdef _WIN32
-
 #include "files/windows_io.h"
 
 #include "files/io_message.h"
@@ -56,5 +54,3 @@ void ThrowWindowsIoFailure(DWORD error) {
 }
 
 } // namespace vufelor
-
-#endif

@@ -1,7 +1,5 @@
 #pragma once
 
-#ifdef _WIN32
-
 #include <string>
 #include <windows.h>
 
@@ -16,5 +14,3 @@ std::wstring WidePath(const std::string& utf8Path);
 [[noreturn]] void ThrowWindowsIoFailure(DWORD error);
 
 } // namespace vufelor
-
-#endif

@@ -41,7 +41,7 @@ void CheckCurve(const Curve& curve) {
     FUZZ_REQUIRE(curve.hasPhase || curve.radians == RadiansBecause::No);
 }
 
-void CheckReadings(const Readings& r, double re) {
+void CheckReadings(const CurveReadings& r, double re) {
     FUZZ_REQUIRE(Finite(r.Fs) && Finite(r.Rmax) && Finite(r.R12) && Finite(r.F1) && Finite(r.F2));
     FUZZ_REQUIRE(!r.Z1k || Finite(*r.Z1k));
     FUZZ_REQUIRE(r.Rmax > re && r.R12 > re && r.R12 < r.Rmax);
@@ -79,16 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckCurve(curve);
 
     try {
-        const Readings loaded = FindResonance(curve, re);
+        const CurveReadings loaded = FindResonance(curve, re);
         FUZZ_REQUIRE(Finite(loaded.Fs) && Finite(loaded.Rmax) && loaded.Rmax > re);
     } catch (const CurveError&) {
     }
     try {
-        const Readings readings = FindReadings(curve, re);
+        const CurveReadings readings = FindReadings(curve, re);
         CheckReadings(readings, re);
         const ModelFit fit = FitModel(curve, readings, re);
         CheckFit(fit);
-        const Readings fitted = FittedReadings(fit, readings.Z1k);
+        const CurveReadings fitted = FittedReadings(fit, readings.Z1k);
         FUZZ_REQUIRE(Finite(fitted.Fs) && Finite(fitted.F1) && Finite(fitted.F2));
         if (const auto contradiction = CheckRe(curve, re))
             FUZZ_REQUIRE(Finite(contradiction->percent));

@@ -51,6 +51,9 @@ contents=$(dpkg-deb --contents "$deb")
 for f in ./usr/bin/vufelor ./usr/bin/vufelor-cli ./usr/share/man/man1/vufelor.1 \
     ./usr/share/man/man1/vufelor-cli.1 ./usr/share/man/man1/vufelor-cli-report.1 \
     ./usr/share/man/man1/vufelor-cli-fit.1 ./usr/share/man/man1/vufelor-cli-export.1 \
+    ./usr/share/man/man1/vufelor-cli-devices.1 ./usr/share/man/man1/vufelor-cli-measure.1 \
+    ./usr/bin/vufelor-measure ./usr/share/man/man1/vufelor-measure.1 \
+    ./usr/share/applications/org.example.vufelor.measure.desktop \
     ./usr/share/applications/org.example.vufelor.desktop \
     ./usr/share/icons/hicolor/scalable/apps/org.example.vufelor.svg \
     ./usr/share/metainfo/org.example.vufelor.metainfo.xml; do

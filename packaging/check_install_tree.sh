@@ -16,7 +16,9 @@ fail() {
 }
 for f in bin/vufelor bin/vufelor-cli share/man/man1/vufelor.1 share/man/man1/vufelor-cli.1 \
     share/man/man1/vufelor-cli-report.1 share/man/man1/vufelor-cli-fit.1 \
-    share/man/man1/vufelor-cli-export.1 share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
+    share/man/man1/vufelor-cli-export.1 share/man/man1/vufelor-cli-devices.1 \
+    share/man/man1/vufelor-cli-measure.1 bin/vufelor-measure share/man/man1/vufelor-measure.1 \
+    share/applications/$id.measure.desktop share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
     share/metainfo/$id.metainfo.xml; do
     [ -f "$root/usr/$f" ] || fail "missing $f"
 done

@@ -16,7 +16,7 @@ constexpr double SmallestAllowance = 1e-3; // relative
 
 using Triple = std::array<double, 3>; // Fs, Qms, Qes
 
-Triple FromReadings(const Readings& r, double re) {
+Triple FromReadings(const CurveReadings& r, double re) {
     return {r.Fs, ReadingsQms(r, re), ReadingsQes(r, re)};
 }
 
@@ -41,7 +41,7 @@ bool Comparison::agrees() const {
     return !predictable || std::abs(fromReadings - fromFit - shift) <= noise;
 }
 
-std::vector<Comparison> CompareReadingsAndFit(const Curve& curve, const Readings& readings,
+std::vector<Comparison> CompareReadingsAndFit(const Curve& curve, const CurveReadings& readings,
                                               const ModelFit& fit, double re) {
     const Triple measured = FromReadings(readings, re);
     const Triple fitted = {fit.model.Fs, fit.model.Qms, ElectricalQ(fit.model)};

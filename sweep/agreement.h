@@ -33,7 +33,7 @@ struct Comparison {
 // unexplained, the larger of the curve's noise and the fit's residual (seeded, so the same curve
 // always gets the same answer): three standard deviations of the noisy ones, and never less than
 // 0.1 %.
-std::vector<Comparison> CompareReadingsAndFit(const Curve& curve, const Readings& readings,
+std::vector<Comparison> CompareReadingsAndFit(const Curve& curve, const CurveReadings& readings,
                                               const ModelFit& fit, double re);
 
 } // namespace vufelor::sweep

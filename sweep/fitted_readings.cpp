@@ -4,9 +4,9 @@
 
 namespace vufelor::sweep {
 
-Readings FittedReadings(const ModelFit& fit, std::optional<double> z1k) {
+CurveReadings FittedReadings(const ModelFit& fit, std::optional<double> z1k) {
     const DriverModel& m = fit.model;
-    Readings r;
+    CurveReadings r;
     r.Fs = m.Fs;
     r.Rmax = m.Re + m.Res;
     r.R12 = std::sqrt(m.Re * r.Rmax);

@@ -392,7 +392,7 @@ std::string ModelName(const ModelChoice& choice) {
 }
 
 ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted,
-                   const Readings& readings, double re, ModelChoice choice) {
+                   const CurveReadings& readings, double re, ModelChoice choice) {
     if (!(re > 0) || !(readings.Rmax > re) || !(readings.Fs > 0))
         throw CurveError(CurveProblem::FitFailed);
     DriverModel start;
@@ -475,7 +475,7 @@ ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted
     return fit;
 }
 
-ModelFit FitModel(const Curve& curve, const Readings& readings, double re,
+ModelFit FitModel(const Curve& curve, const CurveReadings& readings, double re,
                   const std::vector<WeightedCurve>& weighted) {
     return FitDriver(curve, weighted, readings, re, ModelChoice{});
 }

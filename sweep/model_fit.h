@@ -66,10 +66,10 @@ std::string ModelName(const ModelChoice& choice);
 // the measured |Z|, so a constant relative noise weighs every point alike. Throws
 // CurveError(FitFailed) when no usable model comes out.
 ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted,
-                   const Readings& readings, double re, ModelChoice choice);
+                   const CurveReadings& readings, double re, ModelChoice choice);
 
 // The model the program uses: the semi-inductance, Re held.
-ModelFit FitModel(const Curve& curve, const Readings& readings, double re,
+ModelFit FitModel(const Curve& curve, const CurveReadings& readings, double re,
                   const std::vector<WeightedCurve>& weighted = {});
 
 } // namespace vufelor::sweep

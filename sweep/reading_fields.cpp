@@ -4,7 +4,7 @@
 
 namespace vufelor::sweep {
 
-void FillReadings(FieldAccess& fields, const Readings& readings) {
+void FillReadings(FieldAccess& fields, const CurveReadings& readings) {
     ShowNumber(fields, field::Fs, readings.Fs);
     ShowNumber(fields, field::Rmax, readings.Rmax);
     ShowNumber(fields, field::F1, readings.F1);
@@ -13,7 +13,7 @@ void FillReadings(FieldAccess& fields, const Readings& readings) {
         ShowNumber(fields, field::Z1k, *readings.Z1k);
 }
 
-void FillLoadedResonance(FieldAccess& fields, const Readings& loaded) {
+void FillLoadedResonance(FieldAccess& fields, const CurveReadings& loaded) {
     ShowNumber(fields, field::FsLoaded, loaded.Fs);
 }
 

@@ -24,7 +24,7 @@ double MagnitudeAt(const CurvePoint& a, const CurvePoint& b, double frequency) {
 
 // The vertex of the parabola through the highest point and its neighbours, over log frequency.
 void RefinePeak(const CurvePoint& left, const CurvePoint& top, const CurvePoint& right,
-                Readings& readings) {
+                CurveReadings& readings) {
     const double x0 = std::log(left.frequency), x1 = std::log(top.frequency),
                  x2 = std::log(right.frequency);
     const double y0 = left.magnitude, y1 = top.magnitude, y2 = right.magnitude;
@@ -91,17 +91,17 @@ Point Resonance(const std::vector<CurvePoint>& points, double re) {
 
 } // namespace
 
-Readings FindResonance(const Curve& curve, double re) {
+CurveReadings FindResonance(const Curve& curve, double re) {
     const Point top = Resonance(curve.points, re);
-    Readings readings;
+    CurveReadings readings;
     RefinePeak(*(top - 1), *top, *(top + 1), readings);
     return readings;
 }
 
-Readings FindReadings(const Curve& curve, double re) {
+CurveReadings FindReadings(const Curve& curve, double re) {
     const auto& points = curve.points;
     const Point top = Resonance(points, re);
-    Readings readings;
+    CurveReadings readings;
     RefinePeak(*(top - 1), *top, *(top + 1), readings);
     readings.R12 = std::sqrt(re * readings.Rmax);
     if (!(top->magnitude > readings.R12)) {
@@ -147,11 +147,11 @@ Readings FindReadings(const Curve& curve, double re) {
     return readings;
 }
 
-double ReadingsQms(const Readings& r, double re) {
+double ReadingsQms(const CurveReadings& r, double re) {
     return std::sqrt(r.Rmax / re) * r.Fs / (r.F2 - r.F1);
 }
 
-double ReadingsQes(const Readings& r, double re) {
+double ReadingsQes(const CurveReadings& r, double re) {
     return ReadingsQms(r, re) / (r.Rmax / re - 1);
 }
 

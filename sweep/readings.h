@@ -7,7 +7,7 @@
 namespace vufelor::sweep {
 
 // What the user would read off the curve by hand, with the generator.
-struct Readings {
+struct CurveReadings {
     double Fs = 0.0;           // Hz, the impedance peak, refined between the points
     double Rmax = 0.0;         // ohm, |Z| at that peak
     double R12 = 0.0;          // ohm, √(Re·Rmax)
@@ -18,14 +18,14 @@ struct Readings {
 
 // Finds the readings in the curve, given Re from the ohmmeter. Throws CurveError when Re is not
 // positive or a reading is not inside the curve.
-Readings FindReadings(const Curve& curve, double re);
+CurveReadings FindReadings(const Curve& curve, double re);
 
 // Only the resonance, Fs and Rmax (R12, F1 and F2 left 0): all a curve measured with the added
 // weight is needed for.
-Readings FindResonance(const Curve& curve, double re);
+CurveReadings FindResonance(const Curve& curve, double re);
 
 // Qms and Qes from the readings, as the lower "Ok" computes them.
-double ReadingsQms(const Readings& readings, double re);
-double ReadingsQes(const Readings& readings, double re);
+double ReadingsQms(const CurveReadings& readings, double re);
+double ReadingsQes(const CurveReadings& readings, double re);
 
 } // namespace vufelor::sweep

@@ -33,8 +33,8 @@ double TypedMass(const FieldAccess& fields) {
     return 0.0;
 }
 
-std::optional<sweep::ModelFit> TryFit(const sweep::Curve& free, const sweep::Readings& readings,
-                                      double re,
+std::optional<sweep::ModelFit> TryFit(const sweep::Curve& free,
+                                      const sweep::CurveReadings& readings, double re,
                                       const std::vector<sweep::WeightedCurve>& weighted) {
     try {
         return sweep::FitModel(free, readings, re, weighted);
@@ -74,7 +74,7 @@ void CurveSession::Open(FieldAccess& fields, const std::string& path, bool withW
 }
 
 void CurveSession::OpenFree(FieldAccess& fields, sweep::Curve curve, double re) {
-    const sweep::Readings readings = sweep::FindReadings(curve, re);
+    const sweep::CurveReadings readings = sweep::FindReadings(curve, re);
     CurveView view;
     view.fit = TryFit(curve, readings, re, {});
     if (view.fit && sweep::FitGoodForFields(*view.fit)) {
@@ -94,7 +94,7 @@ void CurveSession::OpenFree(FieldAccess& fields, sweep::Curve curve, double re) 
 }
 
 void CurveSession::OpenWeighted(FieldAccess& fields, sweep::Curve curve, double re, double mass) {
-    const sweep::Readings peak = sweep::FindResonance(curve, re);
+    const sweep::CurveReadings peak = sweep::FindResonance(curve, re);
     CurveView view = view_;
     if (!view.free || re != re_) {
         view = CurveView{};

@@ -14,11 +14,11 @@ namespace vufelor {
 // What the curve window shows: the curves opened, the readings, the fit and what the fields got.
 struct CurveView {
     std::optional<sweep::Curve> free;
-    std::optional<sweep::Readings> readings; // of the free curve
-    std::vector<sweep::Curve> weighted;      // in the order opened
-    std::vector<double> masses;              // g, one per weighted curve; 0 when not typed
-    std::optional<sweep::ModelFit> fit;      // of all the curves, when it could be made
-    std::string note;                        // in Russian: where the fields' numbers came from
+    std::optional<sweep::CurveReadings> readings; // of the free curve
+    std::vector<sweep::Curve> weighted;           // in the order opened
+    std::vector<double> masses;                   // g, one per weighted curve; 0 when not typed
+    std::optional<sweep::ModelFit> fit;           // of all the curves, when it could be made
+    std::string note;                             // in Russian: where the fields' numbers came from
 };
 
 // "Открыть" for impedance curves, remembering the free-air curve for the weighted ones opened

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/program_steps.h"
+#include "analysis/window_steps.h"
 #include "calc/field_access.h"
 #include "calc/speaker_record.h"
 #include "ui_form1.h"

@@ -1,7 +1,7 @@
 #include "ui/window_report.h"
 
 #include "analysis/driver_report.h"
-#include "analysis/program_steps.h"
+#include "analysis/window_steps.h"
 #include "pdf/report_page.h"
 
 #include <QDate>

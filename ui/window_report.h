@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/driver_report.h"
-#include "analysis/program_steps.h"
+#include "analysis/window_steps.h"
 #include "calc/field_access.h"
 #include "calc/speaker_record.h"
 

@@ -9,8 +9,8 @@ using namespace vufelor::analysis;
 
 namespace {
 
-Readings With(std::initializer_list<std::pair<Quantity, double>> changes) {
-    Readings r = GoodReadings;
+WindowInputs With(std::initializer_list<std::pair<Quantity, double>> changes) {
+    WindowInputs r = GoodReadings;
     for (auto [q, value] : changes)
         r[static_cast<std::size_t>(q)] = value;
     return r;
@@ -42,7 +42,7 @@ void TestChecks::goodReadingsPass() {
 
 void TestChecks::fires_data() {
     using Q = Quantity;
-    QTest::addColumn<Readings>("readings");
+    QTest::addColumn<WindowInputs>("readings");
     QTest::addColumn<QString>("check");
     QTest::addColumn<QString>("mentions"); // a word the sentence must hold
 
@@ -69,7 +69,7 @@ void TestChecks::fires_data() {
 }
 
 void TestChecks::fires() {
-    QFETCH(Readings, readings);
+    QFETCH(WindowInputs, readings);
     QFETCH(QString, check);
     QFETCH(QString, mentions);
     const DriverReport report = AnalyseDriver("broken", readings, DefaultResolutions(), U'.');
@@ -133,7 +133,7 @@ void TestChecks::weightIsJudgedByTheDropOfFs() {
 // its Fs for reasons other than its coil (0.01 mH), so the check still warns on it; and in the
 // boxed ECE curve a 3 % low F1 stays within the coil's allowance (2.2 Hz).
 void TestChecks::geometricMeanAllowsForTheCoil_data() {
-    QTest::addColumn<Readings>("readings");
+    QTest::addColumn<WindowInputs>("readings");
     QTest::addColumn<bool>("passes");
     using Q = Quantity;
     const struct {
@@ -163,7 +163,7 @@ void TestChecks::geometricMeanAllowsForTheCoil_data() {
 }
 
 void TestChecks::geometricMeanAllowsForTheCoil() {
-    QFETCH(Readings, readings);
+    QFETCH(WindowInputs, readings);
     QFETCH(bool, passes);
     const DriverReport report = AnalyseDriver("real", readings, DefaultResolutions(), U'.');
     for (const Check& check : report.checks)

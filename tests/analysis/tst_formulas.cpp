@@ -3,7 +3,7 @@
 #include "readings.h"
 
 #include "analysis/formulas.h"
-#include "analysis/program_steps.h"
+#include "analysis/window_steps.h"
 
 #include <QtTest>
 
@@ -22,21 +22,21 @@ private slots:
 };
 
 void TestFormulas::matchSteps_data() {
-    QTest::addColumn<Readings>("readings");
+    QTest::addColumn<WindowInputs>("readings");
     QTest::newRow("woofer") << GoodReadings;
-    QTest::newRow("worked example") << Readings{6, 40, 24, 2, 10, 30, 50, 30, 20};
-    QTest::newRow("tweeter-like") << Readings{3.3, 820, 9.1, 0.03, 3.6, 610, 1090, 0.5, 700};
-    QTest::newRow("swapped and light") << Readings{6.2, 42, 48, 0.13, 7.5, 57.7, 30.6, 2, 41.5};
-    QTest::newRow("Z1k below Re") << Readings{6.2, 42, 48, 0.13, 6.0, 30.6, 57.7, 10, 33};
-    QTest::newRow("weight removed") << Readings{6.2, 42, 48, 0.13, 7.5, 30.6, 57.7, 10, 50};
+    QTest::newRow("worked example") << WindowInputs{6, 40, 24, 2, 10, 30, 50, 30, 20};
+    QTest::newRow("tweeter-like") << WindowInputs{3.3, 820, 9.1, 0.03, 3.6, 610, 1090, 0.5, 700};
+    QTest::newRow("swapped and light") << WindowInputs{6.2, 42, 48, 0.13, 7.5, 57.7, 30.6, 2, 41.5};
+    QTest::newRow("Z1k below Re") << WindowInputs{6.2, 42, 48, 0.13, 6.0, 30.6, 57.7, 10, 33};
+    QTest::newRow("weight removed") << WindowInputs{6.2, 42, 48, 0.13, 7.5, 30.6, 57.7, 10, 50};
 }
 
 // Where the window shows a result, the formulas give the same double or its neighbour (the
 // steps convert the shown 15-digit texts of the readings, the formulas take the doubles).
 void TestFormulas::matchSteps() {
-    QFETCH(Readings, readings);
-    const Values steps = RunProgramSteps(readings, U'.');
-    const Values formulas = ProgramFormulas(readings);
+    QFETCH(WindowInputs, readings);
+    const Values steps = RunWindowSteps(readings, U'.');
+    const Values formulas = StepsByFormula(readings);
     int compared = 0;
     for (std::size_t q = ReadingCount; q < static_cast<std::size_t>(Quantity::Bl); ++q) {
         if (!std::isfinite(steps[q])) {

@@ -2,8 +2,8 @@
 #include "readings.h"
 
 #include "analysis/formulas.h"
-#include "analysis/program_steps.h"
 #include "analysis/uncertainty.h"
+#include "analysis/window_steps.h"
 
 #include <QtTest>
 
@@ -53,7 +53,7 @@ void TestUncertainty::parsesResolutions() {
 }
 
 void TestUncertainty::monteCarlo_data() {
-    QTest::addColumn<Readings>("readings");
+    QTest::addColumn<WindowInputs>("readings");
     QTest::addColumn<Resolutions>("resolutions");
     QTest::newRow("simple instruments") << GoodReadings << DefaultResolutions();
     Resolutions coarse = DefaultResolutions();
@@ -64,7 +64,7 @@ void TestUncertainty::monteCarlo_data() {
         coarse[static_cast<std::size_t>(q)] = {0.1, false}; // a 3½-digit meter
     }
     QTest::newRow("dial and 3.5-digit meter") << GoodReadings << coarse;
-    QTest::newRow("light weight") << Readings{6.2, 42.0, 48.0, 0.13, 7.5, 30.6, 57.7, 4.0, 38.0}
+    QTest::newRow("light weight") << WindowInputs{6.2, 42.0, 48.0, 0.13, 7.5, 30.6, 57.7, 4.0, 38.0}
                                   << DefaultResolutions();
 }
 
@@ -73,9 +73,9 @@ void TestUncertainty::monteCarlo_data() {
 // results; with readings spread evenly over their resolution, as the propagation assumes, the
 // results' standard deviation is u.
 void TestUncertainty::monteCarlo() {
-    QFETCH(Readings, readings);
+    QFETCH(WindowInputs, readings);
     QFETCH(Resolutions, resolutions);
-    const Values nominal = ProgramFormulas(readings);
+    const Values nominal = StepsByFormula(readings);
     const Values u = Uncertainties(readings, resolutions);
 
     constexpr int Samples = 6000;
@@ -84,7 +84,7 @@ void TestUncertainty::monteCarlo() {
     std::array<double, QuantityCount> sumOfSquares{};
     for (int run = 0; run < 2 * Samples; ++run) {
         const bool normal = run < Samples;
-        Readings drawn = readings;
+        WindowInputs drawn = readings;
         for (std::size_t i = 0; i < ReadingCount; ++i) {
             const double ui = StandardUncertainty(readings[i], resolutions[i]);
             if (normal) {
@@ -94,7 +94,7 @@ void TestUncertainty::monteCarlo() {
                 drawn[i] += std::uniform_real_distribution<double>(-half, half)(random);
             }
         }
-        Values v = RunProgramSteps(drawn, U'.');
+        Values v = RunWindowSteps(drawn, U'.');
         DeriveParameters(v, ProgramAir);
         for (std::size_t q = 0; q < QuantityCount; ++q) {
             const double off = v[q] - nominal[q];

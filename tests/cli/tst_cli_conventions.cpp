@@ -71,6 +71,8 @@ void TestCliConventions::help_data() {
     QTest::newRow("report") << "report";
     QTest::newRow("fit") << "fit";
     QTest::newRow("export") << "export";
+    QTest::newRow("measure") << "measure";
+    QTest::newRow("devices") << "devices";
 }
 
 // The usage line names the command, not the program's path; Qt's own options are not listed.
@@ -144,6 +146,14 @@ void TestCliConventions::usageErrorIsOneLineAndAHint_data() {
     QTest::newRow("export, unknown option")
         << QStringList{"export", "--format", "wdr", "--out", "x", "EXAMPLE"}
         << "vufelor-cli export: Unknown option '--out'." << hint("export");
+    QTest::newRow("measure, a decimal comma")
+        << QStringList{"measure", "--rref", "47,5", "-o", "x.zma"}
+        << "vufelor-cli measure: --rref: '47,5' is not a number: the command line wants a point, "
+           "as in 47.5"
+        << hint("measure");
+    QTest::newRow("devices, an argument")
+        << QStringList{"devices", "x"} << "vufelor-cli devices: takes no arguments"
+        << hint("devices");
 }
 
 // Not the whole help: the problem and where to find the help, and nothing on standard output.
@@ -188,13 +198,15 @@ void TestCliConventions::fileErrorsNameTheCommandAndTheFile() {
         QStringList{QStringLiteral("vufelor-cli %1: %2: %3").arg(arguments[0], path, message)});
 }
 
-// A curve exported on a Russian system: its title line in Windows-1251 reaches the message as
-// the letters it holds, not as bytes a UTF-8 terminal cannot show.
+// A curve edited on a Russian system: a word in Windows-1251 among its points reaches the
+// message as the letters it holds, not as bytes a UTF-8 terminal cannot show. (Before the first
+// point it would be a header, which the reader skips.)
 void TestCliConventions::windows1251IsShownAsText() {
     const QByteArray title = QByteArray::fromHex("d7e0f1f2eef2e0"); // "Частота" in Windows-1251
-    QByteArray curve = title + " Z\r\n";
+    QByteArray curve;
     for (int i = 0; i < 20; ++i)
         curve += QByteArray::number(10 + i) + " 6.5\r\n";
+    curve += title + " 6.5\r\n";
     const QString path = write("cp1251.txt", curve);
     const Run run = Cli({QStringLiteral("fit"), path, QStringLiteral("--re"), QStringLiteral("6")});
     QCOMPARE(run.status, 1);

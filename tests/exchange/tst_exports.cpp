@@ -2,7 +2,7 @@
 // model names each format keeps, transliterates or refuses, the derived values, their agreement
 // with the report and the check for missing steps.
 #include "analysis/driver_report.h"
-#include "analysis/program_steps.h"
+#include "analysis/window_steps.h"
 #include "calc/failure.h"
 #include "calc/field_names.h"
 #include "calc/steps.h"

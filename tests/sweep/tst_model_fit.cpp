@@ -142,7 +142,7 @@ void TestModelFit::rates() {
 void TestModelFit::fittedReadingsGiveBackTheFit() {
     ModelFit fit;
     fit.model = Driver(CoilKind::Semi);
-    const Readings r = FittedReadings(fit, 7.5);
+    const CurveReadings r = FittedReadings(fit, 7.5);
     QCOMPARE(r.Z1k.value_or(0), 7.5);
     QVERIFY(r.F1 < r.Fs && r.Fs < r.F2);
     QVERIFY(std::abs(ReadingsQms(r, fit.model.Re) / fit.model.Qms - 1) < 1e-12);

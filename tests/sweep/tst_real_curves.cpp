@@ -30,7 +30,7 @@ double Relative(double found, double truth) {
 
 // What the window's fields and `fit -o` get: the fitted driver's readings when the fit is good,
 // else the hand readings.
-Readings ForFields(const ModelFit& fit, const Readings& readings) {
+CurveReadings ForFields(const ModelFit& fit, const CurveReadings& readings) {
     return FitGoodForFields(fit) ? FittedReadings(fit, readings.Z1k) : readings;
 }
 
@@ -84,7 +84,7 @@ void TestRealCurves::reads() {
     QCOMPARE(curve.skippedLines, skipped);
     QCOMPARE(curve.radians != RadiansBecause::No, radians);
 
-    const Readings readings = FindReadings(curve, re);
+    const CurveReadings readings = FindReadings(curve, re);
     const ModelFit fit = FitModel(curve, readings, re);
     const QString what = QString("%1: residual %2 %, noise %3 %, %4")
                              .arg(file)
@@ -110,10 +110,10 @@ void TestRealCurves::ece4445DriverB() {
     const std::optional<ReContradiction> contradiction = CheckRe(curve, re);
     QVERIFY(contradiction && !contradiction->below && contradiction->percent > 10);
 
-    const Readings readings = FindReadings(curve, re);
+    const CurveReadings readings = FindReadings(curve, re);
     const ModelFit fit = FitModel(curve, readings, re);
     QCOMPARE(fit.rating, FitRating::Fair);
-    const Readings fields = ForFields(fit, readings);
+    const CurveReadings fields = ForFields(fit, readings);
     QVERIFY(Relative(fields.Fs, 17.44) < 0.02);
     QVERIFY(Relative(ReadingsQms(fields, re), 11.51) < 0.02);
     QVERIFY(Relative(ReadingsQes(fields, re), 0.242) < 0.02);
@@ -130,10 +130,10 @@ void TestRealCurves::ece4445DriverB() {
 void TestRealCurves::sb26adc() {
     const Curve curve = Read("sb26adc-c000-4-baffle.zma");
     const double re = 3.2;
-    const Readings readings = FindReadings(curve, re);
+    const CurveReadings readings = FindReadings(curve, re);
     const ModelFit fit = FitModel(curve, readings, re);
     QVERIFY(FitGoodForFields(fit));
-    const Readings fields = ForFields(fit, readings);
+    const CurveReadings fields = ForFields(fit, readings);
     QVERIFY(Relative(fields.Fs, 680) < 0.15);
     QVERIFY(Relative(ReadingsQms(fields, re), 2.7) < 0.20);
     const double makersPeak = re * (1 + 2.7 / 1.88);
@@ -147,7 +147,7 @@ void TestRealCurves::ls10WeightedTogether() {
     const Curve free = Read("dayton-ls10-44-free.txt");
     const Curve loaded = Read("dayton-ls10-44-m100g.txt");
     const double re = 7.41, mass = 100.0;
-    const Readings readings = FindReadings(free, re);
+    const CurveReadings readings = FindReadings(free, re);
     const ModelFit fit = FitModel(free, readings, re, {{&loaded, mass}});
     QVERIFY(FitGoodForFields(fit));
     QVERIFY(fit.mms && fit.mmsError > 0 && fit.mmsError < 0.05 * *fit.mms);
@@ -155,7 +155,7 @@ void TestRealCurves::ls10WeightedTogether() {
     // The readings' Fs scatter, one standard deviation, as the comparison estimates it on each
     // curve's own fit.
     const auto fsSpread = [&](const Curve& curve) {
-        const Readings r = FindReadings(curve, re);
+        const CurveReadings r = FindReadings(curve, re);
         const ModelFit single = FitModel(curve, r, re);
         const Comparison fs = CompareReadingsAndFit(curve, r, single, re).front();
         return fs.noise / 3 / fs.fromFit;

@@ -191,7 +191,7 @@ void TestSimulatedDrivers::recovers() {
     }
     const Curve curve = ReadCurve(zma.toStdString());
     QCOMPARE(curve.hasPhase, phase);
-    const Readings readings = FindReadings(curve, d.re);
+    const CurveReadings readings = FindReadings(curve, d.re);
     const ModelFit fit = FitModel(curve, readings, d.re);
     const std::vector<Comparison> comparisons = CompareReadingsAndFit(curve, readings, fit, d.re);
     QCOMPARE(comparisons.size(), 3u);
@@ -234,7 +234,7 @@ void TestSimulatedDrivers::recovers() {
 void TestSimulatedDrivers::warnsOnSecondResonance() {
     const Driver& d = Drivers[1];
     const Curve curve = ReadCurve(SimulatedZma(d, folder_.path(), 0.0, true).toStdString());
-    const Readings readings = FindReadings(curve, d.re);
+    const CurveReadings readings = FindReadings(curve, d.re);
     const ModelFit fit = FitModel(curve, readings, d.re);
     bool anyDisagrees = false;
     for (const Comparison& c : CompareReadingsAndFit(curve, readings, fit, d.re)) {
@@ -269,11 +269,11 @@ void TestSimulatedDrivers::lossyCoilGivesTheWindowTheDriver() {
         ReadCurve(SimulatedZma(d, folder_.path(), noise, false, {true, 1.0}).toStdString());
     const Curve loaded = ReadCurve(
         SimulatedZma(d, folder_.path(), noise, false, {true, 1 + mass / mms}).toStdString());
-    const Readings readings = FindReadings(free, d.re);
+    const CurveReadings readings = FindReadings(free, d.re);
     const ModelFit fit = FitModel(free, readings, d.re, {{&loaded, mass}});
     QVERIFY2(FitGoodForFields(fit), RatingName(fit.rating));
 
-    const Readings fields = FittedReadings(fit, readings.Z1k);
+    const CurveReadings fields = FittedReadings(fit, readings.Z1k);
     const double fsLoaded = fit.loadedFs.front();
     const double ratio = fields.Fs / fsLoaded;
     const double found[] = {ReadingsQms(fields, d.re), ReadingsQes(fields, d.re),

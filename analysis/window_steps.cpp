@@ -1,5 +1,5 @@
 // The only place where the report names the window's fields.
-#include "analysis/program_steps.h"
+#include "analysis/window_steps.h"
 
 #include "calc/failure.h"
 #include "calc/field_names.h"
@@ -28,15 +28,15 @@ static_assert(FileInputs.size() == ReadingCount, "the readings are the file's in
 
 } // namespace
 
-Readings ReadingsOf(const SpeakerRecord& record) {
-    Readings readings{};
+WindowInputs ReadingsOf(const SpeakerRecord& record) {
+    WindowInputs readings{};
     for (std::size_t i = 0; i < ReadingCount; ++i) {
         readings[i] = record.*FileInputs[i].member;
     }
     return readings;
 }
 
-SpeakerRecord InputsOf(std::string model, const Readings& readings) {
+SpeakerRecord InputsOf(std::string model, const WindowInputs& readings) {
     SpeakerRecord record;
     record.ModelName = std::move(model);
     for (std::size_t i = 0; i < ReadingCount; ++i) {
@@ -54,7 +54,7 @@ SpeakerRecord RunBothSteps(const SpeakerRecord& inputs, FieldAccess& fields) {
     return record;
 }
 
-Values ShownValues(const Readings& readings, const SpeakerRecord& record,
+Values ShownValues(const WindowInputs& readings, const SpeakerRecord& record,
                    const FieldAccess& fields) {
     // A file can hold an infinite reading; the report marks it failed like a failed result.
     Values v = NoValues();
@@ -84,7 +84,7 @@ Values ShownValues(const Readings& readings, const SpeakerRecord& record,
     return v;
 }
 
-Values RunProgramSteps(const Readings& readings, char32_t separator) {
+Values RunWindowSteps(const WindowInputs& readings, char32_t separator) {
     FieldTable fields(separator);
     const SpeakerRecord record = RunBothSteps(InputsOf({}, readings), fields);
     return ShownValues(readings, record, fields);
@@ -126,7 +126,7 @@ StepFrequencies FrequenciesOfStep(const FieldAccess& windowFields) {
     return {converted(field::F1), converted(field::F2)};
 }
 
-Readings WindowReadings(const SpeakerRecord& record, const StepFrequencies& frequencies) {
+WindowInputs WindowReadings(const SpeakerRecord& record, const StepFrequencies& frequencies) {
     SpeakerRecord taken = record;
     taken.F1 = frequencies.f1;
     taken.F2 = frequencies.f2;

@@ -11,8 +11,8 @@
 namespace vufelor::analysis {
 
 // The nine readings of a record, in the parameter file's order, and a record holding them.
-Readings ReadingsOf(const SpeakerRecord& record);
-SpeakerRecord InputsOf(std::string model, const Readings& readings);
+WindowInputs ReadingsOf(const SpeakerRecord& record);
+SpeakerRecord InputsOf(std::string model, const WindowInputs& readings);
 
 // The window after "Открыть" and both "Ok" buttons: the model name and the inputs go into the
 // fields as "Открыть" shows them, then the electrical and the mechanical step run on a fresh
@@ -22,11 +22,11 @@ SpeakerRecord RunBothSteps(const SpeakerRecord& inputs, FieldAccess& fields);
 // What such a run shows: the readings, and the results whose fields show a number; NaN for an
 // infinite reading (a file can hold one) and for each result field that shows the failure
 // marker. The derived parameters are left unknown.
-Values ShownValues(const Readings& readings, const SpeakerRecord& record,
+Values ShownValues(const WindowInputs& readings, const SpeakerRecord& record,
                    const FieldAccess& fields);
 
 // Both steps on a field table with the given separator, as above: the values they show.
-Values RunProgramSteps(const Readings& readings, char32_t separator);
+Values RunWindowSteps(const WindowInputs& readings, char32_t separator);
 
 // Which step the window still has to run before its results are whole.
 enum class MissingStep { None, Electrical, Mechanical };
@@ -50,7 +50,7 @@ struct StepFrequencies {
 StepFrequencies FrequenciesOfStep(const FieldAccess& windowFields);
 
 // The window's readings: the seven others as its steps recorded them, F1 and F2 as above.
-Readings WindowReadings(const SpeakerRecord& record, const StepFrequencies& frequencies);
+WindowInputs WindowReadings(const SpeakerRecord& record, const StepFrequencies& frequencies);
 
 // The model name in the window's field.
 std::string WindowModelName(const FieldAccess& windowFields);
