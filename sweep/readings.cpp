@@ -2,8 +2,12 @@
 
 #include "sweep/curve_error.h"
 
+#include "calc/checked_arithmetic.h"
+#include "calc/step_formulas.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace vufelor::sweep {
@@ -147,12 +151,22 @@ CurveReadings FindReadings(const Curve& curve, double re) {
     return readings;
 }
 
+// The window's own formulas, so the readings' Q's are the ones its steps would give; not a
+// number where a step would fail.
 double ReadingsQms(const CurveReadings& r, double re) {
-    return std::sqrt(r.Rmax / re) * r.Fs / (r.F2 - r.F1);
+    try {
+        return static_cast<double>(formula::Qms(r.Rmax / re, r.Fs, r.F1, r.F2));
+    } catch (const ArithmeticFailure&) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
 }
 
 double ReadingsQes(const CurveReadings& r, double re) {
-    return ReadingsQms(r, re) / (r.Rmax / re - 1);
+    try {
+        return static_cast<double>(formula::Qes(ReadingsQms(r, re), r.Rmax / re));
+    } catch (const ArithmeticFailure&) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
 }
 
 } // namespace vufelor::sweep
