@@ -81,7 +81,10 @@ for name in fs vas qts re qms qes sd le bl spl; do
 done
 [ "$checked" -eq 10 ] || fail "checked $checked values"
 # The first sealed box is the one sized for the driver; QSpeakers keeps it as its sealed box.
-first_sealed() { grep -m1 -o '<box type="sealed" volume="[^"]*"' "$1" | cut -d'"' -f4; }
+# QSpeakers writes the attributes in no fixed order.
+first_sealed() {
+    grep -o '<box [^>]*>' "$1" | grep -m1 ' type="sealed"' | grep -o ' volume="[^"]*"' | cut -d'"' -f2
+}
 ours_box=$(first_sealed "$work/ours.qsp") theirs_box=$(first_sealed "$work/driver.qsp")
 [ "$ours_box" != 0.01 ] && [ "$theirs_box" = "$ours_box" ] ||
     fail "sealed box: we wrote '$ours_box' L, QSpeakers saved '$theirs_box' L"
