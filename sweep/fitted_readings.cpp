@@ -14,7 +14,9 @@ CurveReadings FittedReadings(const ModelFit& fit, std::optional<double> z1k) {
     // exact, and F1·F2 = Fs².
     const double width = std::sqrt(r.Rmax / m.Re) * m.Fs / m.Qms; // F2 − F1
     const double half = width / 2;
-    r.F1 = std::sqrt(m.Fs * m.Fs + half * half) - half;
+    // √(Fs² + half²) − half, written so that neither a square nor the difference can overflow
+    // or cancel.
+    r.F1 = m.Fs * (m.Fs / (std::hypot(m.Fs, half) + half));
     r.F2 = r.F1 + width;
     r.Z1k = z1k;
     return r;
