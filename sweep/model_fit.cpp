@@ -209,9 +209,10 @@ bool Usable(const Parameters& p, const Layout& layout) {
         return false;
     if (!(m.Res > 0 && m.Qms > 0 && m.Fs > 0))
         return false;
-    // A resonance so broad that its width F2 − F1 is no number is none: a solver that ran off
-    // to Qms of 1e-229 has found no driver.
-    if (!std::isfinite(std::sqrt((m.Re + m.Res) / m.Re) * m.Fs / m.Qms))
+    // A resonance so broad that its width F2 − F1, or so faint that its Qes, is no number is
+    // none: a solver that ran off to Qms of 1e-229 has found no driver.
+    if (!std::isfinite(std::sqrt((m.Re + m.Res) / m.Re) * m.Fs / m.Qms) ||
+        !std::isfinite(ElectricalQ(m)))
         return false;
     if (layout.exponent != None && !(m.LeExponent > 0 && m.LeExponent <= 1.5))
         return false;
