@@ -1,5 +1,6 @@
 #include "cli/fit_plot.h"
 
+#include "plot/curve_lines.h"
 #include "plot/impedance_plot.h"
 
 #include <QBuffer>
@@ -15,29 +16,7 @@ namespace vufelor::cli {
 namespace {
 
 constexpr int Width = 1200, Height = 800;
-
-plot::ImpedanceCurve Measured(const QString& label, const sweep::Curve& curve, QColor color) {
-    plot::ImpedanceCurve measured{label, {}, color, false};
-    for (const sweep::CurvePoint& p : curve.points)
-        measured.points.push_back(
-            {p.frequency, p.magnitude, curve.hasPhase ? std::optional(p.phase) : std::nullopt});
-    return measured;
-}
-
-// The model on a fine grid of its own, so that it is smooth between sparse points.
-plot::ImpedanceCurve Model(const QString& label, const sweep::Curve& curve,
-                           const sweep::DriverModel& model, double massFactor, QColor color) {
-    plot::ImpedanceCurve line{label, {}, color, true};
-    const double low = std::log(curve.points.front().frequency);
-    const double high = std::log(curve.points.back().frequency);
-    constexpr int Steps = 600;
-    for (int i = 0; i <= Steps; ++i) {
-        const double f = std::exp(low + (high - low) * i / Steps);
-        const std::complex<double> z = sweep::Impedance(model, f, massFactor);
-        line.points.push_back({f, std::abs(z), std::arg(z) * 180 / std::numbers::pi});
-    }
-    return line;
-}
+constexpr int ModelSteps = 600; // points of a model line across the picture
 
 QString Value(double value, int digits = 4) {
     return QString::number(value, 'g', digits);
@@ -65,15 +44,17 @@ plot::ImpedancePlot Plot(const QString& title, const sweep::Curve& curve,
                          const std::vector<FitPlotCurve>& weighted) {
     plot::ImpedancePlot plot;
     plot.title = title;
-    plot.curves = {Measured(QStringLiteral("measured"), curve, QColor(20, 60, 160)),
-                   Model(QStringLiteral("model"), curve, fit.model, 1.0, QColor(200, 40, 30))};
+    plot.curves = {plot::MeasuredLine(QStringLiteral("measured"), curve, QColor(20, 60, 160)),
+                   plot::ModelLine(QStringLiteral("model"), curve, fit.model, 1.0,
+                                   QColor(200, 40, 30), ModelSteps)};
     for (const FitPlotCurve& w : weighted) {
         const QString mass = Value(w.mass);
-        plot.curves.push_back(
-            Measured(QStringLiteral("measured, +%1 g").arg(mass), *w.curve, QColor(30, 140, 60)));
+        plot.curves.push_back(plot::MeasuredLine(QStringLiteral("measured, +%1 g").arg(mass),
+                                                 *w.curve, QColor(30, 140, 60)));
         if (fit.mms)
-            plot.curves.push_back(Model(QStringLiteral("model, +%1 g").arg(mass), *w.curve,
-                                        fit.model, 1 + w.mass / *fit.mms, QColor(150, 60, 160)));
+            plot.curves.push_back(plot::ModelLine(QStringLiteral("model, +%1 g").arg(mass),
+                                                  *w.curve, fit.model, 1 + w.mass / *fit.mms,
+                                                  QColor(150, 60, 160), ModelSteps));
     }
     plot.frequencyMarkers = {{QStringLiteral("F1"), readings.F1},
                              {QStringLiteral("Fs"), readings.Fs},

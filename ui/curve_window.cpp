@@ -1,5 +1,6 @@
 #include "ui/curve_window.h"
 
+#include "plot/curve_lines.h"
 #include "plot/impedance_plot.h"
 #include "sweep/driver_model.h"
 #include "ui/curve_open.h"
@@ -15,30 +16,10 @@
 namespace vufelor {
 namespace {
 
+constexpr int ModelSteps = 500; // points of a model line across the window's plot
+
 QString Value(double value, int digits = 4) {
     return QLocale(QLocale::Russian).toString(value, 'g', digits);
-}
-
-plot::ImpedanceCurve Measured(const QString& label, const sweep::Curve& curve, QColor color) {
-    plot::ImpedanceCurve line{label, {}, color, false};
-    for (const sweep::CurvePoint& p : curve.points)
-        line.points.push_back(
-            {p.frequency, p.magnitude, curve.hasPhase ? std::optional(p.phase) : std::nullopt});
-    return line;
-}
-
-plot::ImpedanceCurve Model(const QString& label, const sweep::Curve& curve,
-                           const sweep::DriverModel& model, double massFactor, QColor color) {
-    plot::ImpedanceCurve line{label, {}, color, true};
-    const double low = std::log(curve.points.front().frequency);
-    const double high = std::log(curve.points.back().frequency);
-    constexpr int Steps = 500;
-    for (int i = 0; i <= Steps; ++i) {
-        const double f = std::exp(low + (high - low) * i / Steps);
-        const std::complex<double> z = sweep::Impedance(model, f, massFactor);
-        line.points.push_back({f, std::abs(z), std::arg(z) * 180 / std::numbers::pi});
-    }
-    return line;
 }
 
 QString RatingText(sweep::FitRating rating) {
@@ -90,21 +71,22 @@ plot::ImpedancePlot Plot(const CurveView& view) {
     plot.phaseLabel = QStringLiteral("фаза");
     if (view.free) {
         plot.curves.push_back(
-            Measured(QStringLiteral("измерено"), *view.free, QColor(20, 60, 160)));
+            plot::MeasuredLine(QStringLiteral("измерено"), *view.free, QColor(20, 60, 160)));
         if (view.fit)
-            plot.curves.push_back(Model(QStringLiteral("модель"), *view.free, view.fit->model, 1.0,
-                                        QColor(200, 40, 30)));
+            plot.curves.push_back(plot::ModelLine(QStringLiteral("модель"), *view.free,
+                                                  view.fit->model, 1.0, QColor(200, 40, 30),
+                                                  ModelSteps));
     }
     for (std::size_t i = 0; i < view.weighted.size(); ++i) {
         const double mass = view.masses[i];
         const QString label = mass > 0 ? QStringLiteral("с грузом %1 г").arg(Value(mass))
                                        : QStringLiteral("с грузом");
-        plot.curves.push_back(Measured(label, view.weighted[i], QColor(30, 140, 60)));
+        plot.curves.push_back(plot::MeasuredLine(label, view.weighted[i], QColor(30, 140, 60)));
         // The fit holds the latest weighted curve.
         if (i + 1 == view.weighted.size() && view.fit && view.fit->mms && mass > 0)
-            plot.curves.push_back(Model(QStringLiteral("модель с грузом"), view.weighted[i],
-                                        view.fit->model, 1 + mass / *view.fit->mms,
-                                        QColor(150, 60, 160)));
+            plot.curves.push_back(plot::ModelLine(
+                QStringLiteral("модель с грузом"), view.weighted[i], view.fit->model,
+                1 + mass / *view.fit->mms, QColor(150, 60, 160), ModelSteps));
     }
     if (view.readings) {
         plot.frequencyMarkers = {{QStringLiteral("F1"), view.readings->F1},
