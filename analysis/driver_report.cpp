@@ -32,10 +32,10 @@ DriverReport AnalyseDriver(std::string model, const WindowInputs& readings,
 }
 
 FileRun RunParameterFile(std::string_view bytes, const Resolutions& resolutions) {
-    const SpeakerRecord opened = DecodeParameterFile(bytes);
+    const calc::SpeakerRecord opened = DecodeParameterFile(bytes);
     const WindowInputs readings = ReadingsOf(opened);
     // Files always use a point; the steps read what "Открыть" put into the fields.
-    FileRun run{{}, FieldTable(U'.'), {}};
+    FileRun run{{}, calc::FieldTable(U'.'), {}};
     run.record = RunBothSteps(opened, run.fields);
     run.report = AnalyseShown(opened.ModelName, readings,
                               ShownValues(readings, run.record, run.fields), resolutions);

@@ -34,8 +34,8 @@ DriverReport AnalyseShown(std::string model, const WindowInputs& readings, Value
 // with a point, and the report of that one run. Throws Failure with the error box's text when the
 // file cannot be read.
 struct FileRun {
-    SpeakerRecord record; // as the steps left it
-    FieldTable fields;    // what the window would show
+    calc::SpeakerRecord record; // as the steps left it
+    calc::FieldTable fields;    // what the window would show
     DriverReport report;
 };
 FileRun RunParameterFile(std::string_view bytes, const Resolutions& resolutions);

@@ -16,7 +16,7 @@ using Q = Quantity;
 template <class Formula> double Recorded(Formula formula) {
     try {
         return static_cast<double>(formula());
-    } catch (const ArithmeticFailure&) {
+    } catch (const calc::ArithmeticFailure&) {
         return NAN;
     }
 }
@@ -33,22 +33,23 @@ Values StepsByFormula(const WindowInputs& readings) {
     const double loaded = At(v, Q::FsLoaded);
     const double mass = At(v, Q::AddedMass);
 
-    const double r0 = Recorded([&] { return formula::R0(At(v, Q::Rmax), re); });
-    At(v, Q::R12) = Recorded([&] { return formula::R12(r0, re); });
-    const double sd = Recorded([&] { return formula::Sd(At(v, Q::Diameter)); });
-    const double x1k = Recorded([&] { return formula::X1k(At(v, Q::Z1k), re); });
+    const double r0 = Recorded([&] { return calc::formula::R0(At(v, Q::Rmax), re); });
+    At(v, Q::R12) = Recorded([&] { return calc::formula::R12(r0, re); });
+    const double sd = Recorded([&] { return calc::formula::Sd(At(v, Q::Diameter)); });
+    const double x1k = Recorded([&] { return calc::formula::X1k(At(v, Q::Z1k), re); });
     At(v, Q::Sd) = sd;
-    At(v, Q::L) = Recorded([&] { return formula::L(x1k); });
+    At(v, Q::L) = Recorded([&] { return calc::formula::L(x1k); });
 
-    const double qms = Recorded([&] { return formula::Qms(r0, fs, At(v, Q::F1), At(v, Q::F2)); });
+    const double qms =
+        Recorded([&] { return calc::formula::Qms(r0, fs, At(v, Q::F1), At(v, Q::F2)); });
     At(v, Q::Qms) = qms;
-    At(v, Q::Qes) = Recorded([&] { return formula::Qes(qms, r0); });
-    At(v, Q::Qts) = Recorded([&] { return formula::Qts(qms, r0); });
-    At(v, Q::Cms) = Recorded([&] { return formula::Cms(fs, loaded, mass); });
-    const double mms = Recorded([&] { return formula::Mms(fs, loaded, mass); });
+    At(v, Q::Qes) = Recorded([&] { return calc::formula::Qes(qms, r0); });
+    At(v, Q::Qts) = Recorded([&] { return calc::formula::Qts(qms, r0); });
+    At(v, Q::Cms) = Recorded([&] { return calc::formula::Cms(fs, loaded, mass); });
+    const double mms = Recorded([&] { return calc::formula::Mms(fs, loaded, mass); });
     At(v, Q::Mms) = mms;
-    At(v, Q::Mmd) = Recorded([&] { return formula::Mmd(mms, sd); });
-    At(v, Q::Vas) = Recorded([&] { return formula::Vas(sd, fs, mms); });
+    At(v, Q::Mmd) = Recorded([&] { return calc::formula::Mmd(mms, sd); });
+    At(v, Q::Vas) = Recorded([&] { return calc::formula::Vas(sd, fs, mms); });
 
     DeriveParameters(v, ProgramAir);
     for (double& value : v) {

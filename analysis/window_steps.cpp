@@ -16,46 +16,46 @@ namespace {
 using Q = Quantity;
 
 // Each step marks all its result fields when it fails, so one of them tells.
-constexpr std::string_view ElectricalShown = field::Sd;
-constexpr std::string_view MechanicalShown = field::Cms;
+constexpr std::string_view ElectricalShown = calc::field::Sd;
+constexpr std::string_view MechanicalShown = calc::field::Cms;
 
-bool Shows(const FieldAccess& fields, std::string_view name) {
+bool Shows(const calc::FieldAccess& fields, std::string_view name) {
     const std::string text = fields.text(name);
-    return !text.empty() && text != FailureMarker;
+    return !text.empty() && text != calc::FailureMarker;
 }
 
-static_assert(FileInputs.size() == ReadingCount, "the readings are the file's inputs");
+static_assert(calc::FileInputs.size() == ReadingCount, "the readings are the file's inputs");
 
 } // namespace
 
-WindowInputs ReadingsOf(const SpeakerRecord& record) {
+WindowInputs ReadingsOf(const calc::SpeakerRecord& record) {
     WindowInputs readings{};
     for (std::size_t i = 0; i < ReadingCount; ++i) {
-        readings[i] = record.*FileInputs[i].member;
+        readings[i] = record.*calc::FileInputs[i].member;
     }
     return readings;
 }
 
-SpeakerRecord InputsOf(std::string model, const WindowInputs& readings) {
-    SpeakerRecord record;
+calc::SpeakerRecord InputsOf(std::string model, const WindowInputs& readings) {
+    calc::SpeakerRecord record;
     record.ModelName = std::move(model);
     for (std::size_t i = 0; i < ReadingCount; ++i) {
-        record.*FileInputs[i].member = readings[i];
+        record.*calc::FileInputs[i].member = readings[i];
     }
     return record;
 }
 
-SpeakerRecord RunBothSteps(const SpeakerRecord& inputs, FieldAccess& fields) {
+calc::SpeakerRecord RunBothSteps(const calc::SpeakerRecord& inputs, calc::FieldAccess& fields) {
     ShowInputs(inputs, fields);
-    SpeakerRecord record;
+    calc::SpeakerRecord record;
     record.ModelName = inputs.ModelName;
-    ElectricalStep(record, fields);
-    MechanicalStep(record, fields);
+    calc::ElectricalStep(record, fields);
+    calc::MechanicalStep(record, fields);
     return record;
 }
 
-Values ShownValues(const WindowInputs& readings, const SpeakerRecord& record,
-                   const FieldAccess& fields) {
+Values ShownValues(const WindowInputs& readings, const calc::SpeakerRecord& record,
+                   const calc::FieldAccess& fields) {
     // A file can hold an infinite reading; the report marks it failed like a failed result.
     Values v = NoValues();
     for (std::size_t i = 0; i < ReadingCount; ++i) {
@@ -63,7 +63,7 @@ Values ShownValues(const WindowInputs& readings, const SpeakerRecord& record,
             v[i] = readings[i];
         }
     }
-    if (!fields.text(field::R12).empty()) {
+    if (!fields.text(calc::field::R12).empty()) {
         At(v, Q::R12) = record.R12;
     }
     if (Shows(fields, ElectricalShown)) {
@@ -85,18 +85,18 @@ Values ShownValues(const WindowInputs& readings, const SpeakerRecord& record,
 }
 
 Values RunWindowSteps(const WindowInputs& readings, char32_t separator) {
-    FieldTable fields(separator);
-    const SpeakerRecord record = RunBothSteps(InputsOf({}, readings), fields);
+    calc::FieldTable fields(separator);
+    const calc::SpeakerRecord record = RunBothSteps(InputsOf({}, readings), fields);
     return ShownValues(readings, record, fields);
 }
 
-MissingStep StepStillToRun(const FieldAccess& windowFields) {
-    for (std::string_view name : field::ElectricalResults) {
+MissingStep StepStillToRun(const calc::FieldAccess& windowFields) {
+    for (std::string_view name : calc::field::ElectricalResults) {
         if (!Shows(windowFields, name)) {
             return MissingStep::Electrical;
         }
     }
-    for (std::string_view name : field::MechanicalResults) {
+    for (std::string_view name : calc::field::MechanicalResults) {
         if (!Shows(windowFields, name)) {
             return MissingStep::Mechanical;
         }
@@ -104,37 +104,37 @@ MissingStep StepStillToRun(const FieldAccess& windowFields) {
     return MissingStep::None;
 }
 
-void RequireBothSteps(const FieldAccess& windowFields, const RunStepsFirst& words) {
+void RequireBothSteps(const calc::FieldAccess& windowFields, const RunStepsFirst& words) {
     switch (StepStillToRun(windowFields)) {
     case MissingStep::Electrical:
-        throw Failure(std::string(words.electrical));
+        throw calc::Failure(std::string(words.electrical));
     case MissingStep::Mechanical:
-        throw Failure(std::string(words.mechanical));
+        throw calc::Failure(std::string(words.mechanical));
     case MissingStep::None:
         break;
     }
 }
 
-StepFrequencies FrequenciesOfStep(const FieldAccess& windowFields) {
+StepFrequencies FrequenciesOfStep(const calc::FieldAccess& windowFields) {
     const auto converted = [&windowFields](std::string_view name) {
         try {
-            return static_cast<double>(FieldNumber(windowFields, name));
-        } catch (const Failure&) {
+            return static_cast<double>(calc::FieldNumber(windowFields, name));
+        } catch (const calc::Failure&) {
             return std::numeric_limits<double>::quiet_NaN();
         }
     };
-    return {converted(field::F1), converted(field::F2)};
+    return {converted(calc::field::F1), converted(calc::field::F2)};
 }
 
-WindowInputs WindowReadings(const SpeakerRecord& record, const StepFrequencies& frequencies) {
-    SpeakerRecord taken = record;
+WindowInputs WindowReadings(const calc::SpeakerRecord& record, const StepFrequencies& frequencies) {
+    calc::SpeakerRecord taken = record;
     taken.F1 = frequencies.f1;
     taken.F2 = frequencies.f2;
     return ReadingsOf(taken);
 }
 
-std::string WindowModelName(const FieldAccess& windowFields) {
-    return windowFields.text(field::ModelName);
+std::string WindowModelName(const calc::FieldAccess& windowFields) {
+    return windowFields.text(calc::field::ModelName);
 }
 
 } // namespace vufelor::analysis

@@ -18,8 +18,8 @@
 namespace {
 
 // A typical 16 cm woofer, as typed.
-void TypeMeasurement(vufelor::FieldTable& fields) {
-    namespace field = vufelor::field;
+void TypeMeasurement(vufelor::calc::FieldTable& fields) {
+    namespace field = vufelor::calc::field;
     fields.setText(field::ModelName, "Woofer 16 cm");
     fields.setText(field::Re, "6.2");
     fields.setText(field::Fs, "52.3");
@@ -32,9 +32,9 @@ void TypeMeasurement(vufelor::FieldTable& fields) {
     fields.setText(field::FsLoaded, "41.2"); // Fs with the mass
 }
 
-bool Failed(const vufelor::FieldTable& fields) {
+bool Failed(const vufelor::calc::FieldTable& fields) {
     for (const auto& [name, text] : fields.texts()) {
-        if (text == vufelor::FailureMarker) {
+        if (text == vufelor::calc::FailureMarker) {
             return true;
         }
     }
@@ -42,12 +42,12 @@ bool Failed(const vufelor::FieldTable& fields) {
 }
 
 void BothSteps(benchmark::State& state) {
-    vufelor::FieldTable fields;
+    vufelor::calc::FieldTable fields;
     TypeMeasurement(fields);
-    vufelor::SpeakerRecord record;
+    vufelor::calc::SpeakerRecord record;
     for (auto _ : state) {
-        vufelor::ElectricalStep(record, fields);
-        vufelor::MechanicalStep(record, fields);
+        vufelor::calc::ElectricalStep(record, fields);
+        vufelor::calc::MechanicalStep(record, fields);
         benchmark::DoNotOptimize(record);
     }
     // A failing step would take a shorter road and make the figure meaningless.
@@ -57,18 +57,18 @@ void BothSteps(benchmark::State& state) {
 }
 
 // The record that a save writes: a measurement after both steps.
-vufelor::SpeakerRecord Measured(vufelor::FieldTable& fields) {
+vufelor::calc::SpeakerRecord Measured(vufelor::calc::FieldTable& fields) {
     TypeMeasurement(fields);
-    vufelor::SpeakerRecord record;
-    vufelor::ElectricalStep(record, fields);
-    vufelor::MechanicalStep(record, fields);
+    vufelor::calc::SpeakerRecord record;
+    vufelor::calc::ElectricalStep(record, fields);
+    vufelor::calc::MechanicalStep(record, fields);
     return record;
 }
 
 // The file's bytes alone, without the file system.
 void EncodeFile(benchmark::State& state) {
-    vufelor::FieldTable fields;
-    const vufelor::SpeakerRecord record = Measured(fields);
+    vufelor::calc::FieldTable fields;
+    const vufelor::calc::SpeakerRecord record = Measured(fields);
     for (auto _ : state) {
         benchmark::DoNotOptimize(vufelor::EncodeParameterFile(record));
     }
@@ -76,8 +76,8 @@ void EncodeFile(benchmark::State& state) {
 
 // The whole "Сохранить" command, the same file replaced on every run.
 void SaveFile(benchmark::State& state) {
-    vufelor::FieldTable fields;
-    vufelor::SpeakerRecord record = Measured(fields);
+    vufelor::calc::FieldTable fields;
+    vufelor::calc::SpeakerRecord record = Measured(fields);
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("vufelor-bench-" + std::to_string(getpid()));
     std::filesystem::create_directory(folder);
@@ -87,7 +87,7 @@ void SaveFile(benchmark::State& state) {
         for (auto _ : state) {
             vufelor::SaveParameterFile(record, fields, ask);
         }
-    } catch (const vufelor::Failure& failure) {
+    } catch (const vufelor::calc::Failure& failure) {
         state.SkipWithError(failure.what());
     }
     std::filesystem::remove_all(folder);

@@ -49,7 +49,7 @@ const std::vector<double> ResultValues = {
 std::vector<std::string> Shown(const std::vector<double>& values) {
     std::vector<std::string> texts;
     for (const double value : values) {
-        texts.push_back(vufelor::NumberToText(value, U'.'));
+        texts.push_back(vufelor::calc::NumberToText(value, U'.'));
     }
     return texts;
 }
@@ -57,7 +57,7 @@ std::vector<std::string> Shown(const std::vector<double>& values) {
 void OurRead(benchmark::State& state, const std::vector<std::string>& texts) {
     for (auto _ : state) {
         for (const std::string& text : texts) {
-            benchmark::DoNotOptimize(vufelor::TextToNumber(text, U'.'));
+            benchmark::DoNotOptimize(vufelor::calc::TextToNumber(text, U'.'));
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
@@ -77,7 +77,7 @@ void LibcRead(benchmark::State& state, const std::vector<std::string>& texts) {
 void OurShow(benchmark::State& state, const std::vector<double>& values) {
     for (auto _ : state) {
         for (const double value : values) {
-            benchmark::DoNotOptimize(vufelor::NumberToText(value, U'.'));
+            benchmark::DoNotOptimize(vufelor::calc::NumberToText(value, U'.'));
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace vufelor {
+namespace vufelor::calc {
 
 // A division by zero, an invalid operation or an overflow inside a step. The operands of every
 // operation are finite, so a result that is not finite means exactly one of these.
@@ -30,4 +30,4 @@ inline void Record(double& field, long double value) {
     field = rounded;
 }
 
-} // namespace vufelor
+} // namespace vufelor::calc

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-namespace vufelor {
+namespace vufelor::calc {
 namespace {
 
 // Writes the magnitude's leading 1 + precision significant digits, correctly rounded, into
@@ -61,4 +61,4 @@ DecimalDigits RoundTo15Digits(double magnitude) {
     return result;
 }
 
-} // namespace vufelor
+} // namespace vufelor::calc

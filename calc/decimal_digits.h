@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace vufelor {
+namespace vufelor::calc {
 
 // A finite non-zero magnitude rounded to 15 significant digits, a 16th digit of 5 or more
 // rounding up: value = 0.d1 d2 ... d15 × 10^exponent. Both the field texts and the parameter
@@ -14,4 +14,4 @@ struct DecimalDigits {
 
 DecimalDigits RoundTo15Digits(double magnitude); // magnitude > 0 and finite
 
-} // namespace vufelor
+} // namespace vufelor::calc

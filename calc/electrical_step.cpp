@@ -3,7 +3,7 @@
 #include "calc/step_formulas.h"
 #include "calc/steps.h"
 
-namespace vufelor {
+namespace vufelor::calc {
 namespace {
 
 // Rmax, Diameter and Z1k enter the formulas as converted; Re, R0 and X1k as recorded. Each
@@ -41,4 +41,4 @@ void ElectricalStep(SpeakerRecord& record, FieldAccess& fields) {
     }
 }
 
-} // namespace vufelor
+} // namespace vufelor::calc

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace vufelor {
+namespace vufelor::calc {
 
 // The one exception type of the program's commands: its what() is the exact text that the
 // error box shows.
@@ -11,4 +11,4 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-} // namespace vufelor
+} // namespace vufelor::calc

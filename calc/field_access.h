@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vufelor {
+namespace vufelor::calc {
 
 // What the steps and the file commands see of the window: texts of controls named by their
 // layout names (see calc/field_names.h), and the decimal separator that those texts use.
@@ -44,4 +44,4 @@ private:
     char32_t separator_;
 };
 
-} // namespace vufelor
+} // namespace vufelor::calc

@@ -7,11 +7,11 @@
 // nowhere else. They are the objectNames of the controls in ui/form1.ui and never change: other
 // programs find the controls by them. Use these names from every layer and front end, e.g.
 //
-//     fields.setText(vufelor::field::Re, "6.2");
-//     const std::string shown = fields.text(vufelor::field::Qts);
+//     fields.setText(vufelor::calc::field::Re, "6.2");
+//     const std::string shown = fields.text(vufelor::calc::field::Qts);
 //
 // so that a mistyped name is a compile error instead of a field that reads as empty.
-namespace vufelor::field {
+namespace vufelor::calc::field {
 
 // The inputs, as the user types them
 inline constexpr std::string_view ModelName = "Edit11";
@@ -47,4 +47,4 @@ inline constexpr std::array<std::string_view, 7> MechanicalResults = {Qms, Qes, 
 // The heading above the inputs, which the report layout rewrites
 inline constexpr std::string_view InputsHeading = "Label1";
 
-} // namespace vufelor::field
+} // namespace vufelor::calc::field

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace vufelor {
+namespace vufelor::calc {
 
 // The separator for a locale's decimal symbol: a point unless the symbol is one character.
 char32_t DecimalSeparatorFor(std::u32string_view localeSymbol);
@@ -14,4 +14,4 @@ long double TextToNumber(std::string_view text, char32_t separator);
 // Number -> field text: general format, 15 significant digits.
 std::string NumberToText(double value, char32_t separator);
 
-} // namespace vufelor
+} // namespace vufelor::calc

@@ -1,7 +1,7 @@
 #include "calc/field_access.h"
 #include "calc/field_numbers.h"
 
-namespace vufelor {
+namespace vufelor::calc {
 
 long double FieldNumber(const FieldAccess& fields, std::string_view name) {
     return TextToNumber(fields.text(name), fields.separator());
@@ -20,4 +20,4 @@ void FieldTable::setText(std::string_view name, std::string_view text) {
     texts_.insert_or_assign(std::string(name), std::string(text));
 }
 
-} // namespace vufelor
+} // namespace vufelor::calc

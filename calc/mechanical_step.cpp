@@ -3,7 +3,7 @@
 #include "calc/step_formulas.h"
 #include "calc/steps.h"
 
-namespace vufelor {
+namespace vufelor::calc {
 namespace {
 
 // A named record field enters the formulas as recorded; F1, F2 are carried unrounded.
@@ -45,4 +45,4 @@ void MechanicalStep(SpeakerRecord& record, FieldAccess& fields) {
     }
 }
 
-} // namespace vufelor
+} // namespace vufelor::calc

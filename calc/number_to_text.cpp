@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace vufelor {
+namespace vufelor::calc {
 
 char32_t DecimalSeparatorFor(std::u32string_view localeSymbol) {
     return localeSymbol.size() == 1 ? localeSymbol.front() : U'.';
@@ -68,4 +68,4 @@ std::string NumberToText(double value, char32_t separator) {
     return std::string(text, out);
 }
 
-} // namespace vufelor
+} // namespace vufelor::calc

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-namespace vufelor {
+namespace vufelor::calc {
 
 namespace {
 
@@ -40,4 +40,4 @@ long double PowerOfTenCorrectlyRounded(std::int64_t n) {
     return power; // HUGE_VALL, which is infinity, past the range
 }
 
-} // namespace vufelor
+} // namespace vufelor::calc

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace vufelor {
+namespace vufelor::calc {
 
 // Where each number of the speaker record comes from and goes to. The file codec, the commands
 // and the tests walk this table instead of listing the members again.
@@ -97,4 +97,4 @@ constexpr const RecordNumber& NumberOf(double SpeakerRecord::*member) {
     throw std::invalid_argument("the speaker record has no such number");
 }
 
-} // namespace vufelor
+} // namespace vufelor::calc

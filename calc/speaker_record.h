@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace vufelor {
+namespace vufelor::calc {
 
 // The driver being measured: its inputs and every result of the two steps. Units are those of
 // the window's unit labels.
@@ -37,4 +37,4 @@ struct SpeakerRecord {
     double Vas = 0.0; // litres
 };
 
-} // namespace vufelor
+} // namespace vufelor::calc

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace vufelor::formula {
+namespace vufelor::calc::formula {
 namespace {
 
 constexpr long double Pi = 3.14L;                   // the value of π the electrical step uses
@@ -87,4 +87,4 @@ long double Vas(double sd, double fs, double mms) {
     return Checked(numerator / denominator);
 }
 
-} // namespace vufelor::formula
+} // namespace vufelor::calc::formula

@@ -5,7 +5,7 @@
 // intermediate result passes Checked, so a division by zero, an invalid operation or an
 // overflow throws ArithmeticFailure exactly where the step fails. A parameter that is a double
 // is a recorded value; a long double one is a field's number as converted, unrounded.
-namespace vufelor::formula {
+namespace vufelor::calc::formula {
 
 // The electrical step: its π is 3.14 and its 2π·1000 Hz is 6280.
 long double R0(long double rmax, double re);
@@ -23,4 +23,4 @@ long double Mms(double fs, double fsLoaded, double addedMass);
 long double Mmd(double mms, double sd);
 long double Vas(double sd, double fs, double mms);
 
-} // namespace vufelor::formula
+} // namespace vufelor::calc::formula

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace vufelor {
+namespace vufelor::calc {
 
 // Shown in a step's result fields when the step fails.
 inline constexpr std::string_view FailureMarker = "ERROR!";
@@ -19,4 +19,4 @@ void ElectricalStep(SpeakerRecord& record, FieldAccess& fields);
 // throws.
 void MechanicalStep(SpeakerRecord& record, FieldAccess& fields);
 
-} // namespace vufelor
+} // namespace vufelor::calc

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace vufelor {
+namespace vufelor::calc {
 namespace {
 
 // The exponent's digits are taken only while the exponent read so far is below this.
@@ -129,4 +129,4 @@ long double TextToNumber(std::string_view text, char32_t separator) {
     return negative ? -value : value;
 }
 
-} // namespace vufelor
+} // namespace vufelor::calc

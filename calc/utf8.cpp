@@ -1,6 +1,6 @@
 #include "calc/utf8.h"
 
-namespace vufelor {
+namespace vufelor::calc {
 
 std::string Utf8(char32_t c) {
     std::string out;
@@ -22,4 +22,4 @@ std::string Utf8(char32_t c) {
     return out;
 }
 
-} // namespace vufelor
+} // namespace vufelor::calc

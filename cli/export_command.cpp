@@ -73,7 +73,7 @@ std::optional<analysis::FileRun> Computed(const QString& input) {
                                                            analysis::DefaultResolutions());
         analysis::RequireBothSteps(run.fields, StepsFailed);
         return run;
-    } catch (const Failure& failure) {
+    } catch (const calc::Failure& failure) {
         Complain(input, failure.what());
     }
     return std::nullopt;
@@ -98,7 +98,7 @@ bool ExportOne(const QString& input, const QString& outputPath, const ExportForm
         return true;
     } catch (const ExportRefused& refused) {
         Complain(input, Phrase(refused, format));
-    } catch (const Failure& failure) {
+    } catch (const calc::Failure& failure) {
         Complain(input, failure.what());
     }
     return false;
@@ -123,7 +123,7 @@ bool ExportTable(const QStringList& inputs, const QString& outputPath) {
     try {
         WriteWholeFile(QFile::encodeName(outputPath).toStdString(),
                        report::CsvDocument(rows, report::CsvStyle::Rfc4180));
-    } catch (const Failure& failure) {
+    } catch (const calc::Failure& failure) {
         Complain(outputPath, failure.what());
         return false;
     }

@@ -196,18 +196,18 @@ void PrintReadingsMms(const sweep::CurveReadings& free,
 void WriteParameterFile(const QString& path, const QString& modelName, double re,
                         std::optional<double> diameter, const sweep::CurveReadings& readings,
                         std::optional<double> mass, std::optional<double> fsLoaded) {
-    FieldTable fields;
-    fields.setText(field::ModelName, modelName.toStdString());
-    ShowNumber(fields, field::Re, re);
+    calc::FieldTable fields;
+    fields.setText(calc::field::ModelName, modelName.toStdString());
+    calc::ShowNumber(fields, calc::field::Re, re);
     if (diameter)
-        ShowNumber(fields, field::Diameter, *diameter);
+        calc::ShowNumber(fields, calc::field::Diameter, *diameter);
     sweep::FillReadings(fields, readings);
-    ShowNumber(fields, field::AddedMass, mass.value_or(0.0));
-    ShowNumber(fields, field::FsLoaded, fsLoaded.value_or(0.0));
+    calc::ShowNumber(fields, calc::field::AddedMass, mass.value_or(0.0));
+    calc::ShowNumber(fields, calc::field::FsLoaded, fsLoaded.value_or(0.0));
 
-    SpeakerRecord record;
-    ElectricalStep(record, fields);
-    MechanicalStep(record, fields);
+    calc::SpeakerRecord record;
+    calc::ElectricalStep(record, fields);
+    calc::MechanicalStep(record, fields);
     // Z1k is measured, whatever the electrical step could make of the diameter.
     if (readings.Z1k)
         record.Z1k = *readings.Z1k;
@@ -367,7 +367,7 @@ int Fit(const QStringList& arguments) {
     } catch (const InputFailure& failure) {
         CommandError("fit", failure.message);
         return ExitSomeInputFailed;
-    } catch (const Failure& failure) {
+    } catch (const calc::Failure& failure) {
         CommandError("fit", failure.what());
         return ExitSomeInputFailed;
     }

@@ -11,7 +11,7 @@ namespace vufelor::cli {
 
 std::string ReadInputFile(const QString& path) {
     if (QFileInfo(path).isDir())
-        throw Failure("is a folder, not a file");
+        throw calc::Failure("is a folder, not a file");
     return ReadWholeFile(QFile::encodeName(path).toStdString());
 }
 
@@ -19,12 +19,13 @@ std::string ReadParameterFileInput(const QString& path) {
     std::string bytes = ReadInputFile(path);
     switch (JudgeFileContent(QFile::encodeName(path).toStdString(), bytes)) {
     case FileContent::Curve:
-        throw Failure(
+        throw calc::Failure(
             "is an impedance curve, not a parameter file; read it with 'vufelor-cli fit " +
             path.toStdString() + " --re OHMS'");
     case FileContent::NameOnly:
-        throw Failure("holds no readings: a parameter file is a name line followed by one number "
-                      "per line");
+        throw calc::Failure(
+            "holds no readings: a parameter file is a name line followed by one number "
+            "per line");
     case FileContent::ParameterFile:
         break;
     }

@@ -162,7 +162,7 @@ int Measure(const QStringList& arguments) {
         measure::Recording both{s.sampleRate, stimulus.samples, stimulus.samples};
         try {
             WriteWholeFile(Path(parser.value(stimulusOption)), measure::WavBytes(both, 32));
-        } catch (const Failure& error) {
+        } catch (const calc::Failure& error) {
             FileError("measure", parser.value(stimulusOption), error.what());
             return ExitSomeInputFailed;
         }
@@ -230,7 +230,7 @@ int Measure(const QStringList& arguments) {
     } catch (const measure::MeasureError& error) {
         CommandError("measure", error.what());
         return ExitSomeInputFailed;
-    } catch (const Failure& error) {
+    } catch (const calc::Failure& error) {
         CommandError("measure", error.what());
         return ExitSomeInputFailed;
     }

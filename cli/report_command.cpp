@@ -132,7 +132,7 @@ int Report(const QStringList& arguments) {
         try {
             entry.driver =
                 analysis::AnalyseParameterFile(ReadParameterFileInput(file), options->resolutions);
-        } catch (const Failure& failure) {
+        } catch (const calc::Failure& failure) {
             FileError(Command, file, AsInErrorBox(failure.what()));
             anyFailed = true;
             continue;
@@ -172,7 +172,7 @@ int Report(const QStringList& arguments) {
         try {
             pdf::SaveReportPdf(QFile::encodeName(*options->pdf).toStdString(), pages,
                                QDate::currentDate());
-        } catch (const Failure& failure) {
+        } catch (const calc::Failure& failure) {
             FileError(Command, *options->pdf, AsInErrorBox(failure.what()));
             return ExitSomeInputFailed;
         }

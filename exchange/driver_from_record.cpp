@@ -19,7 +19,7 @@ double Checked(long double value, const char* quantity) {
 
 } // namespace
 
-ExportedDriver DriverFromRecord(const SpeakerRecord& record, const analysis::Air& air) {
+ExportedDriver DriverFromRecord(const calc::SpeakerRecord& record, const analysis::Air& air) {
     ExportedDriver driver;
     driver.Model = record.ModelName;
     driver.Fs = record.Fs;

@@ -13,7 +13,7 @@ namespace vufelor {
 
 // What an export is written from: one driver after both steps and its report.
 struct ExportSource {
-    const SpeakerRecord& record;          // the results, with the model name to write
+    const calc::SpeakerRecord& record;    // the results, with the model name to write
     const analysis::DriverReport& report; // the same driver's report
     std::string file;                     // what a report document names as its file
     report::CsvStyle csv = report::CsvStyle::Rfc4180;

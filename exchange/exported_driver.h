@@ -37,6 +37,6 @@ struct ExportedDriver {
 // The record's results in SI units with the derived values in the given air, computed as the
 // reports compute them. Throws ExportRefused (NotComputable) when a value comes out infinite or
 // not a number, a negative square root for instance.
-ExportedDriver DriverFromRecord(const SpeakerRecord& record, const analysis::Air& air);
+ExportedDriver DriverFromRecord(const calc::SpeakerRecord& record, const analysis::Air& air);
 
 } // namespace vufelor

@@ -40,7 +40,7 @@ long double PowerOfTenBySquaring(std::int64_t n) {
 }
 
 [[noreturn]] void Overflow() {
-    throw Failure("Floating point overflow");
+    throw calc::Failure("Floating point overflow");
 }
 
 } // namespace
@@ -57,7 +57,7 @@ std::string FileNumberText(double value) {
         text[0] = '-';
     }
     if (value != 0) {
-        const DecimalDigits rounded = RoundTo15Digits(std::fabs(value));
+        const calc::DecimalDigits rounded = calc::RoundTo15Digits(std::fabs(value));
         text[1] = rounded.digits[0];
         for (std::size_t i = 1; i < rounded.digits.size(); ++i) {
             text[2 + i] = rounded.digits[i];

@@ -36,7 +36,7 @@ std::string IoMessage(int error) {
 }
 
 void ThrowIoFailure(int error) {
-    throw Failure(IoMessage(error));
+    throw calc::Failure(IoMessage(error));
 }
 
 } // namespace vufelor

@@ -26,16 +26,16 @@ bool ReadsAsUtf8(std::string_view bytes) {
 std::string ModelNameToFileBytes(std::string_view name) {
     const auto characters = DecodeUtf8(name);
     if (!characters) {
-        throw Failure("The model name is not valid UTF-8 text");
+        throw calc::Failure("The model name is not valid UTF-8 text");
     }
     std::string ansi;
     bool fits = true;
     for (const char32_t c : *characters) {
         if (c == U'\r' || c == U'\n') {
-            throw Failure("The model name cannot contain a line break");
+            throw calc::Failure("The model name cannot contain a line break");
         }
         if (c == EndOfFileMark) {
-            throw Failure("The model name cannot contain the character Ctrl+Z");
+            throw calc::Failure("The model name cannot contain the character Ctrl+Z");
         }
         const auto byte = UnicodeToWindows1251(c);
         fits = fits && byte.has_value();

@@ -14,23 +14,25 @@ namespace {
 
 // A field's number into the record: the field conversion, then the rounding to a double, which
 // must stay finite.
-void RecordField(double& target, const FieldAccess& fields, std::string_view name) {
-    const long double value = FieldNumber(fields, name);
+void RecordField(double& target, const calc::FieldAccess& fields, std::string_view name) {
+    const long double value = calc::FieldNumber(fields, name);
     const double recorded = static_cast<double>(value);
     if (!std::isfinite(recorded)) {
-        throw Failure("Floating point overflow");
+        throw calc::Failure("Floating point overflow");
     }
     target = recorded;
 }
 
 // The inputs that a save takes from their fields, in the order it records them.
-constexpr std::array SavedFromFields = {NumberOf(&SpeakerRecord::F1), NumberOf(&SpeakerRecord::F2),
-                                        NumberOf(&SpeakerRecord::AddedMass),
-                                        NumberOf(&SpeakerRecord::FsLoaded)};
+constexpr std::array SavedFromFields = {calc::NumberOf(&calc::SpeakerRecord::F1),
+                                        calc::NumberOf(&calc::SpeakerRecord::F2),
+                                        calc::NumberOf(&calc::SpeakerRecord::AddedMass),
+                                        calc::NumberOf(&calc::SpeakerRecord::FsLoaded)};
 
 } // namespace
 
-void OpenParameterFile(SpeakerRecord& record, FieldAccess& fields, const AskFileName& askFileName) {
+void OpenParameterFile(calc::SpeakerRecord& record, calc::FieldAccess& fields,
+                       const AskFileName& askFileName) {
     const auto path = askFileName();
     if (!path) {
         return;
@@ -41,14 +43,15 @@ void OpenParameterFile(SpeakerRecord& record, FieldAccess& fields, const AskFile
     ShowInputs(record, fields);
 }
 
-void SaveParameterFile(SpeakerRecord& record, FieldAccess& fields, const AskFileName& askFileName) {
+void SaveParameterFile(calc::SpeakerRecord& record, calc::FieldAccess& fields,
+                       const AskFileName& askFileName) {
     const auto path = askFileName();
     if (!path) {
         return;
     }
     // Only the fields hold these; each is recorded as soon as it converts.
-    record.ModelName = fields.text(field::ModelName);
-    for (const RecordNumber& input : SavedFromFields) {
+    record.ModelName = fields.text(calc::field::ModelName);
+    for (const calc::RecordNumber& input : SavedFromFields) {
         RecordField(record.*input.member, fields, input.field);
     }
 

@@ -16,11 +16,13 @@ using AskFileName = std::function<std::optional<std::string>()>;
 // "Открыть": reads the model name and the nine inputs, records them and fills their fields in
 // the file's order. The results stay as they are. A
 // file that cannot be read whole changes nothing. Throws Failure with the error box's text.
-void OpenParameterFile(SpeakerRecord& record, FieldAccess& fields, const AskFileName& askFileName);
+void OpenParameterFile(calc::SpeakerRecord& record, calc::FieldAccess& fields,
+                       const AskFileName& askFileName);
 
 // "Сохранить": records the model name, F1, F2, AddedMass and FsLoaded from their fields and
 // then writes the whole record. A failure leaves an old file as it was. Throws Failure with
 // the error box's text.
-void SaveParameterFile(SpeakerRecord& record, FieldAccess& fields, const AskFileName& askFileName);
+void SaveParameterFile(calc::SpeakerRecord& record, calc::FieldAccess& fields,
+                       const AskFileName& askFileName);
 
 } // namespace vufelor

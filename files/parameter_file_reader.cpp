@@ -40,15 +40,15 @@ std::string NameLineBytes(std::string_view bytes, std::size_t& at) {
 
 } // namespace
 
-SpeakerRecord DecodeParameterFile(std::string_view bytes) {
-    SpeakerRecord inputs;
+calc::SpeakerRecord DecodeParameterFile(std::string_view bytes) {
+    calc::SpeakerRecord inputs;
     std::size_t at = 0;
     inputs.ModelName = ModelNameFromFileBytes(NameLineBytes(bytes, at));
 
     // Past the name line, Ctrl-Z is the end of the file.
     const std::string_view numbers = bytes.substr(at, bytes.find(EndOfFileMark, at) - at);
     at = 0;
-    for (const RecordNumber& input : FileInputs) {
+    for (const calc::RecordNumber& input : calc::FileInputs) {
         while (at < numbers.size() && IsBlank(numbers[at])) {
             ++at;
         }
@@ -61,7 +61,7 @@ SpeakerRecord DecodeParameterFile(std::string_view bytes) {
         }
         const auto value = ReadFileNumber(numbers.substr(start, at - start));
         if (!value) {
-            throw Failure("Invalid numeric input");
+            throw calc::Failure("Invalid numeric input");
         }
         inputs.*input.member = *value;
         at = NextLine(numbers, at); // whatever follows the number on its line is ignored
@@ -69,17 +69,17 @@ SpeakerRecord DecodeParameterFile(std::string_view bytes) {
     return inputs;
 }
 
-void RecordInputs(SpeakerRecord& record, const SpeakerRecord& opened) {
+void RecordInputs(calc::SpeakerRecord& record, const calc::SpeakerRecord& opened) {
     record.ModelName = opened.ModelName;
-    for (const RecordNumber& input : FileInputs) {
+    for (const calc::RecordNumber& input : calc::FileInputs) {
         record.*input.member = opened.*input.member;
     }
 }
 
-void ShowInputs(const SpeakerRecord& inputs, FieldAccess& fields) {
-    fields.setText(field::ModelName, inputs.ModelName);
-    for (const RecordNumber& input : FileInputs) {
-        ShowNumber(fields, input.field, inputs.*input.member);
+void ShowInputs(const calc::SpeakerRecord& inputs, calc::FieldAccess& fields) {
+    fields.setText(calc::field::ModelName, inputs.ModelName);
+    for (const calc::RecordNumber& input : calc::FileInputs) {
+        calc::ShowNumber(fields, input.field, inputs.*input.member);
     }
 }
 

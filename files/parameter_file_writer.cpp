@@ -5,12 +5,12 @@
 
 namespace vufelor {
 
-std::string EncodeParameterFile(const SpeakerRecord& record) {
+std::string EncodeParameterFile(const calc::SpeakerRecord& record) {
     constexpr std::string_view LineEnd = "\r\n"; // after every line, the last one too
     std::string bytes = ModelNameToFileBytes(record.ModelName);
     bytes += LineEnd;
-    for (const RecordNumber& number : RecordNumbers) {
-        if (number.fileLine != NotInFile) {
+    for (const calc::RecordNumber& number : calc::RecordNumbers) {
+        if (number.fileLine != calc::NotInFile) {
             bytes += FileNumberText(record.*number.member);
             bytes += LineEnd;
         }

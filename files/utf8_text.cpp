@@ -55,7 +55,7 @@ std::optional<std::u32string> DecodeUtf8(std::string_view bytes) {
 std::string EncodeUtf8(std::u32string_view characters) {
     std::string bytes;
     for (const char32_t c : characters) {
-        bytes += Utf8(c);
+        bytes += calc::Utf8(c);
     }
     return bytes;
 }

@@ -49,7 +49,7 @@ void ThrowWindowsIoFailure(DWORD error) {
         ThrowIoFailure(ENOSPC);
     default:
         // Numbered as the system numbers it, never confused with an errno of the same value.
-        throw Failure("I/O error " + std::to_string(error));
+        throw calc::Failure("I/O error " + std::to_string(error));
     }
 }
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-using namespace vufelor;
+using namespace vufelor::calc;
 using vufelor::fuzz::ShownTextReadsBack;
 
 namespace {

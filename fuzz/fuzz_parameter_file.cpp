@@ -23,6 +23,10 @@
 #include <string_view>
 
 using namespace vufelor;
+using vufelor::calc::Failure;
+using vufelor::calc::FileInputs;
+using vufelor::calc::NumberToText;
+using vufelor::calc::SpeakerRecord;
 
 namespace {
 

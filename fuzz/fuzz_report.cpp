@@ -19,6 +19,7 @@
 #include <string_view>
 
 using namespace vufelor;
+using vufelor::calc::Failure;
 
 namespace {
 

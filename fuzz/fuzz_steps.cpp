@@ -24,7 +24,7 @@
 #include <string_view>
 #include <utility>
 
-using namespace vufelor;
+using namespace vufelor::calc;
 using vufelor::fuzz::ShownTextReadsBack;
 
 namespace {

@@ -17,19 +17,19 @@ namespace vufelor::fuzz {
 inline bool ShownTextReadsBack(const std::string& shown, char32_t separator) {
     long double back = 0;
     try {
-        back = TextToNumber(shown, separator);
-    } catch (const Failure&) {
+        back = calc::TextToNumber(shown, separator);
+    } catch (const calc::Failure&) {
         return false;
     }
     if (!std::isfinite(back)) {
         return false;
     }
     constexpr double Largest = std::numeric_limits<double>::max();
-    const std::string top = NumberToText(Largest, separator);
+    const std::string top = calc::NumberToText(Largest, separator);
     if (shown == top || shown == "-" + top) {
         return std::fabs(back) > Largest;
     }
-    return NumberToText(static_cast<double>(back), separator) == shown;
+    return calc::NumberToText(static_cast<double>(back), separator) == shown;
 }
 
 } // namespace vufelor::fuzz

@@ -13,11 +13,11 @@ namespace vufelor::measure {
 std::string SessionCalibrationPath();
 
 // The calibration kept there, or none when the file does not exist. Throws
-// MeasureError(CalibrationMismatch) for a damaged file and vufelor::Failure when it cannot be
+// MeasureError(CalibrationMismatch) for a damaged file and calc::Failure when it cannot be
 // read.
 std::optional<Through> LoadThrough(const std::string& path);
 
-// Replaces the file whole (throws vufelor::Failure).
+// Replaces the file whole (throws calc::Failure).
 void SaveThrough(const std::string& path, const Through& through);
 
 } // namespace vufelor::measure

@@ -339,7 +339,7 @@ void MeasureWindow::finished(std::optional<measure::Outcome> outcome, const QStr
         through_calibration_ = outcome->through;
         try {
             measure::SaveThrough(calibrationPath, *outcome->through);
-        } catch (const Failure&) {
+        } catch (const calc::Failure&) {
             // Kept in the window all the same; only vufelor-cli will not see it.
         }
         calibrationState_->setText(QStringLiteral("Проход: выполнен (") +
@@ -380,7 +380,7 @@ void MeasureWindow::save() {
         WriteWholeFile(QFile::encodeName(path).toStdString(),
                        measure::ZmaText(view_->curve(), comment));
         status_->setText(QStringLiteral("Сохранено: ") + path);
-    } catch (const Failure& error) {
+    } catch (const calc::Failure& error) {
         status_->setText(QStringLiteral("Не сохранено: ") + QString::fromStdString(error.what()));
     }
 }

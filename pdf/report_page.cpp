@@ -260,7 +260,7 @@ QByteArray ReportPdf(const std::vector<analysis::DriverReport>& drivers, const Q
         writer.setCreator(QStringLiteral("Вуфелор"));
         QPainter painter;
         if (!painter.begin(&writer))
-            throw Failure("The PDF report could not be started");
+            throw calc::Failure("The PDF report could not be started");
         for (std::size_t i = 0; i < drivers.size(); ++i) {
             if (i != 0)
                 writer.newPage();

@@ -4,17 +4,17 @@
 
 namespace vufelor::sweep {
 
-void FillReadings(FieldAccess& fields, const CurveReadings& readings) {
-    ShowNumber(fields, field::Fs, readings.Fs);
-    ShowNumber(fields, field::Rmax, readings.Rmax);
-    ShowNumber(fields, field::F1, readings.F1);
-    ShowNumber(fields, field::F2, readings.F2);
+void FillReadings(calc::FieldAccess& fields, const CurveReadings& readings) {
+    calc::ShowNumber(fields, calc::field::Fs, readings.Fs);
+    calc::ShowNumber(fields, calc::field::Rmax, readings.Rmax);
+    calc::ShowNumber(fields, calc::field::F1, readings.F1);
+    calc::ShowNumber(fields, calc::field::F2, readings.F2);
     if (readings.Z1k)
-        ShowNumber(fields, field::Z1k, *readings.Z1k);
+        calc::ShowNumber(fields, calc::field::Z1k, *readings.Z1k);
 }
 
-void FillLoadedResonance(FieldAccess& fields, const CurveReadings& loaded) {
-    ShowNumber(fields, field::FsLoaded, loaded.Fs);
+void FillLoadedResonance(calc::FieldAccess& fields, const CurveReadings& loaded) {
+    calc::ShowNumber(fields, calc::field::FsLoaded, loaded.Fs);
 }
 
 } // namespace vufelor::sweep

@@ -10,9 +10,9 @@ namespace vufelor::sweep {
 
 // A curve in free air fills Fs, Rmax, F1, F2 and, when the curve reaches 1000 Hz, Z1k; nothing
 // else. Numbers are shown as the steps show theirs, with the fields' separator.
-void FillReadings(FieldAccess& fields, const CurveReadings& readings);
+void FillReadings(calc::FieldAccess& fields, const CurveReadings& readings);
 
 // A curve measured with the added weight fills FsLoaded only.
-void FillLoadedResonance(FieldAccess& fields, const CurveReadings& loaded);
+void FillLoadedResonance(calc::FieldAccess& fields, const CurveReadings& loaded);
 
 } // namespace vufelor::sweep

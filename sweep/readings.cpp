@@ -155,16 +155,16 @@ CurveReadings FindReadings(const Curve& curve, double re) {
 // number where a step would fail.
 double ReadingsQms(const CurveReadings& r, double re) {
     try {
-        return static_cast<double>(formula::Qms(r.Rmax / re, r.Fs, r.F1, r.F2));
-    } catch (const ArithmeticFailure&) {
+        return static_cast<double>(calc::formula::Qms(r.Rmax / re, r.Fs, r.F1, r.F2));
+    } catch (const calc::ArithmeticFailure&) {
         return std::numeric_limits<double>::quiet_NaN();
     }
 }
 
 double ReadingsQes(const CurveReadings& r, double re) {
     try {
-        return static_cast<double>(formula::Qes(ReadingsQms(r, re), r.Rmax / re));
-    } catch (const ArithmeticFailure&) {
+        return static_cast<double>(calc::formula::Qes(ReadingsQms(r, re), r.Rmax / re));
+    } catch (const calc::ArithmeticFailure&) {
         return std::numeric_limits<double>::quiet_NaN();
     }
 }

@@ -12,23 +12,23 @@
 namespace vufelor {
 namespace {
 
-double TypedRe(const FieldAccess& fields) {
+double TypedRe(const calc::FieldAccess& fields) {
     try {
-        const long double re = FieldNumber(fields, field::Re);
+        const long double re = calc::FieldNumber(fields, calc::field::Re);
         if (re > 0 && re < 1e300)
             return static_cast<double>(re);
-    } catch (const Failure&) {
+    } catch (const calc::Failure&) {
     }
-    throw Failure(CurveMessage(sweep::CurveError(sweep::CurveProblem::ReNotPositive)));
+    throw calc::Failure(CurveMessage(sweep::CurveError(sweep::CurveProblem::ReNotPositive)));
 }
 
 // 0 when the weight's field holds no usable number.
-double TypedMass(const FieldAccess& fields) {
+double TypedMass(const calc::FieldAccess& fields) {
     try {
-        const long double mass = FieldNumber(fields, field::AddedMass);
+        const long double mass = calc::FieldNumber(fields, calc::field::AddedMass);
         if (mass > 0 && mass < 1e6)
             return static_cast<double>(mass);
-    } catch (const Failure&) {
+    } catch (const calc::Failure&) {
     }
     return 0.0;
 }
@@ -59,7 +59,7 @@ std::string RatingWord(sweep::FitRating rating) {
 
 } // namespace
 
-void CurveSession::Open(FieldAccess& fields, const std::string& path, bool withWeight) {
+void CurveSession::Open(calc::FieldAccess& fields, const std::string& path, bool withWeight) {
     const double re = TypedRe(fields);
     const std::string text = ReadWholeFile(path);
     try {
@@ -69,11 +69,11 @@ void CurveSession::Open(FieldAccess& fields, const std::string& path, bool withW
         else
             OpenFree(fields, std::move(curve), re);
     } catch (const sweep::CurveError& error) {
-        throw Failure(CurveMessage(error));
+        throw calc::Failure(CurveMessage(error));
     }
 }
 
-void CurveSession::OpenFree(FieldAccess& fields, sweep::Curve curve, double re) {
+void CurveSession::OpenFree(calc::FieldAccess& fields, sweep::Curve curve, double re) {
     const sweep::CurveReadings readings = sweep::FindReadings(curve, re);
     CurveView view;
     view.fit = TryFit(curve, readings, re, {});
@@ -93,7 +93,8 @@ void CurveSession::OpenFree(FieldAccess& fields, sweep::Curve curve, double re) 
     re_ = re;
 }
 
-void CurveSession::OpenWeighted(FieldAccess& fields, sweep::Curve curve, double re, double mass) {
+void CurveSession::OpenWeighted(calc::FieldAccess& fields, sweep::Curve curve, double re,
+                                double mass) {
     const sweep::CurveReadings peak = sweep::FindResonance(curve, re);
     CurveView view = view_;
     if (!view.free || re != re_) {
@@ -107,7 +108,7 @@ void CurveSession::OpenWeighted(FieldAccess& fields, sweep::Curve curve, double 
     if (view.free && mass > 0)
         joint = TryFit(*view.free, *view.readings, re, {{&view.weighted.back(), mass}});
     if (joint && sweep::FitGoodForFields(*joint)) {
-        ShowNumber(fields, field::FsLoaded, joint->loadedFs.front());
+        calc::ShowNumber(fields, calc::field::FsLoaded, joint->loadedFs.front());
         view.note = "Совместная подгонка " + RatingWord(joint->rating) +
                     ": FsLoaded — резонанс подогнанной модели с грузом";
         view.fit = std::move(joint);

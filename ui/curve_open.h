@@ -33,12 +33,12 @@ struct CurveView {
 // changes no field.
 class CurveSession {
 public:
-    void Open(FieldAccess& fields, const std::string& path, bool withWeight);
+    void Open(calc::FieldAccess& fields, const std::string& path, bool withWeight);
     const CurveView& view() const { return view_; }
 
 private:
-    void OpenFree(FieldAccess& fields, sweep::Curve curve, double re);
-    void OpenWeighted(FieldAccess& fields, sweep::Curve curve, double re, double mass);
+    void OpenFree(calc::FieldAccess& fields, sweep::Curve curve, double re);
+    void OpenWeighted(calc::FieldAccess& fields, sweep::Curve curve, double re, double mass);
 
     CurveView view_;
     double re_ = 0.0; // the Re the free curve was read with

@@ -122,7 +122,7 @@ private:
 
 } // namespace
 
-void OpenCurveAndShow(QWidget* owner, FieldAccess& fields, const std::string& path,
+void OpenCurveAndShow(QWidget* owner, calc::FieldAccess& fields, const std::string& path,
                       bool withWeight) {
     auto* window =
         owner->findChild<CurveWindow*>(QStringLiteral("curveWindow"), Qt::FindDirectChildrenOnly);

@@ -14,7 +14,7 @@ namespace vufelor {
 // numbers came from. One per owner, kept (with the curves it remembers) for the owner's life,
 // brought to the front on every curve. Throws Failure with the error box's text; a failure
 // changes no field and shows no window.
-void OpenCurveAndShow(QWidget* owner, FieldAccess& fields, const std::string& path,
+void OpenCurveAndShow(QWidget* owner, calc::FieldAccess& fields, const std::string& path,
                       bool withWeight);
 
 } // namespace vufelor

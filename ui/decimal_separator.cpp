@@ -8,7 +8,7 @@ namespace vufelor {
 
 char32_t SeparatorOf(const QLocale& locale) {
     const std::u32string symbol = locale.decimalPoint().toStdU32String();
-    return DecimalSeparatorFor(symbol);
+    return calc::DecimalSeparatorFor(symbol);
 }
 
 } // namespace vufelor

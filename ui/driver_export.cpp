@@ -27,12 +27,12 @@ std::string Refusal(const ExportRefused& refused, const ExportFormat& format) {
 
 } // namespace
 
-std::string ExportDriver(const SpeakerRecord& record, const FieldAccess& fields,
+std::string ExportDriver(const calc::SpeakerRecord& record, const calc::FieldAccess& fields,
                          const analysis::StepFrequencies& frequencies, const std::string& path,
                          const ExportFormat& format) {
     analysis::RequireBothSteps(fields, RunStepsFirst);
-    SpeakerRecord shown = record;
-    shown.ModelName = fields.text(field::ModelName);
+    calc::SpeakerRecord shown = record;
+    shown.ModelName = fields.text(calc::field::ModelName);
     const analysis::DriverReport report = WindowDriverReport(record, fields, frequencies);
     // A spreadsheet set to a decimal comma reads the CSV of its own locale.
     const ExportSource source{shown, report, path,
@@ -42,7 +42,7 @@ std::string ExportDriver(const SpeakerRecord& record, const FieldAccess& fields,
     try {
         bytes = format.write(source, format.air);
     } catch (const ExportRefused& refused) {
-        throw Failure(Refusal(refused, format));
+        throw calc::Failure(Refusal(refused, format));
     }
     WriteWholeFile(path, bytes);
     const std::string written = format.writtenName(shown.ModelName);

@@ -16,7 +16,7 @@ namespace vufelor {
 // give no real value, or when the format cannot keep the model name; nothing is written then.
 // Returns a note for the user when the file holds the model name otherwise than Edit11 shows
 // it, else an empty text. The record stays as it is.
-std::string ExportDriver(const SpeakerRecord& record, const FieldAccess& fields,
+std::string ExportDriver(const calc::SpeakerRecord& record, const calc::FieldAccess& fields,
                          const analysis::StepFrequencies& frequencies, const std::string& path,
                          const ExportFormat& format);
 

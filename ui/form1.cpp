@@ -122,11 +122,11 @@ void TForm1::setText(std::string_view name, std::string_view text) {
 }
 
 void TForm1::Button1Click() {
-    vufelor::ElectricalStep(record_, *this);
+    vufelor::calc::ElectricalStep(record_, *this);
 }
 
 void TForm1::Button2Click() {
-    vufelor::MechanicalStep(record_, *this);
+    vufelor::calc::MechanicalStep(record_, *this);
     stepFrequencies_ = vufelor::analysis::FrequenciesOfStep(*this);
 }
 
@@ -163,7 +163,7 @@ void TForm1::Button6Click() {
 // The type chosen in the save dialog decides what is written: the parameter file, as always, the
 // PDF report, or the driver for another program.
 void TForm1::Button7Click() {
-    const auto choice = vufelor::AskFileToSave(this, text(vufelor::field::ModelName));
+    const auto choice = vufelor::AskFileToSave(this, text(vufelor::calc::field::ModelName));
     if (!choice)
         return;
     switch (choice->type) {

@@ -15,7 +15,7 @@ class QPushButton;
 // The program's one window: the input and result fields, the two step buttons, the file,
 // print and exit buttons. It owns the speaker record for the program's whole life and lets
 // the commands reach its fields by their control names.
-class TForm1 : public QWidget, public vufelor::FieldAccess {
+class TForm1 : public QWidget, public vufelor::calc::FieldAccess {
     Q_OBJECT
 
 public:
@@ -29,8 +29,8 @@ public:
     char32_t separator() const override { return separator_; }
     void setSeparator(char32_t separator) { separator_ = separator; }
 
-    vufelor::SpeakerRecord& record() { return record_; }
-    const vufelor::SpeakerRecord& record() const { return record_; }
+    vufelor::calc::SpeakerRecord& record() { return record_; }
+    const vufelor::calc::SpeakerRecord& record() const { return record_; }
     // F1 and F2 as the last lower "Ok" took them: what the window's reports are computed from.
     const vufelor::analysis::StepFrequencies& stepFrequencies() const { return stepFrequencies_; }
     Ui::TForm1& controls() { return ui; }
@@ -55,7 +55,7 @@ private:
     QWidget* control(std::string_view name) const;
 
     Ui::TForm1 ui;
-    vufelor::SpeakerRecord record_;
+    vufelor::calc::SpeakerRecord record_;
     vufelor::analysis::StepFrequencies stepFrequencies_;
     char32_t separator_ = U'.';
     bool centred_ = false;

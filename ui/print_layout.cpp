@@ -33,7 +33,8 @@ void ShowLayout(TForm1& window, bool report) {
     ui.Button5->setVisible(!report);
     SetShown({ui.Bevel1, ui.Bevel2, ui.Bevel4}, !report);
     SetShown({ui.Label37, ui.Label38}, !report);
-    window.setText(field::InputsHeading, report ? "Исходные данные" : "Введите исходные данные:");
+    window.setText(calc::field::InputsHeading,
+                   report ? "Исходные данные" : "Введите исходные данные:");
     SetShown({ui.Label5, ui.Label6, ui.Label9, ui.Label12, ui.Label30, ui.Label31, ui.Label14,
               ui.Label8, ui.Label33, ui.Label32},
              !report);

@@ -19,7 +19,7 @@ constexpr qreal WindowDotsPerInch = 96;
 void PrintWindow(QWidget& window) {
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
     if (printer.isNull())
-        throw Failure("There is no default printer currently selected");
+        throw calc::Failure("There is no default printer currently selected");
     QPrinter job(printer, QPrinter::HighResolution);
     PrintWindow(window, job);
 }
@@ -32,14 +32,14 @@ void PrintWindow(QWidget& window, QPrinter& printer) {
 
     QPainter painter;
     if (!painter.begin(&printer))
-        throw Failure("The printer could not start the print job");
+        throw calc::Failure("The printer could not start the print job");
     // From here on the painter's destructor ends the job should anything throw.
     const QPixmap image = window.grab();
     const qreal scale = printer.resolution() / WindowDotsPerInch;
     painter.drawPixmap(QRectF(QPointF(0, 0), image.deviceIndependentSize() * scale), image,
                        QRectF(image.rect()));
     if (!painter.end() || printer.printerState() == QPrinter::Error)
-        throw Failure("The print job failed");
+        throw calc::Failure("The print job failed");
 }
 
 } // namespace vufelor

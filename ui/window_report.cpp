@@ -8,7 +8,7 @@
 
 namespace vufelor {
 
-void SaveWindowReport(const SpeakerRecord& record, const FieldAccess& fields,
+void SaveWindowReport(const calc::SpeakerRecord& record, const calc::FieldAccess& fields,
                       const analysis::StepFrequencies& frequencies, const std::string& path) {
     analysis::RequireBothSteps(
         fields, {"Отчёт не сохранён: сначала рассчитайте Sd и L верхней кнопкой «Ok»",
@@ -18,7 +18,8 @@ void SaveWindowReport(const SpeakerRecord& record, const FieldAccess& fields,
                        QDate::currentDate());
 }
 
-analysis::DriverReport WindowDriverReport(const SpeakerRecord& record, const FieldAccess& fields,
+analysis::DriverReport WindowDriverReport(const calc::SpeakerRecord& record,
+                                          const calc::FieldAccess& fields,
                                           const analysis::StepFrequencies& frequencies) {
     return analysis::AnalyseDriver(analysis::WindowModelName(fields),
                                    analysis::WindowReadings(record, frequencies),

@@ -22,17 +22,17 @@ using Numbers = QMap<QString, double>;
 // A record whose every number holds the same mark, to see which ones a step records.
 constexpr double Mark = 77.0;
 
-inline vufelor::SpeakerRecord MarkedRecord() {
-    vufelor::SpeakerRecord record;
-    for (const vufelor::RecordNumber& number : vufelor::RecordNumbers) {
+inline vufelor::calc::SpeakerRecord MarkedRecord() {
+    vufelor::calc::SpeakerRecord record;
+    for (const vufelor::calc::RecordNumber& number : vufelor::calc::RecordNumbers) {
         record.*number.member = Mark;
     }
     return record;
 }
 
 // Every record number is either the expected value, looked up by its name, or still the mark.
-inline void CheckRecord(const vufelor::SpeakerRecord& record, const Numbers& expected) {
-    for (const vufelor::RecordNumber& number : vufelor::RecordNumbers) {
+inline void CheckRecord(const vufelor::calc::SpeakerRecord& record, const Numbers& expected) {
+    for (const vufelor::calc::RecordNumber& number : vufelor::calc::RecordNumbers) {
         const double actual = record.*number.member;
         const double want = expected.value(Name(number.name), Mark);
         QVERIFY2(Same(actual, want), Name(number.name).toUtf8() + ": actual " + Shown(actual) +
@@ -41,7 +41,7 @@ inline void CheckRecord(const vufelor::SpeakerRecord& record, const Numbers& exp
 }
 
 // Field texts that also remember the order of the writes.
-class LoggedFields : public vufelor::FieldTable {
+class LoggedFields : public vufelor::calc::FieldTable {
 public:
     using FieldTable::FieldTable;
 

@@ -6,7 +6,7 @@
 #include <QtTest>
 #include <cmath>
 
-using namespace vufelor;
+using namespace vufelor::calc;
 
 namespace {
 const std::vector<std::string_view> Inputs = {field::Re, field::Rmax, field::Diameter, field::Z1k};

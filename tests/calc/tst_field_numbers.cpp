@@ -8,7 +8,7 @@
 #include <limits>
 #include <random>
 
-using namespace vufelor;
+using namespace vufelor::calc;
 
 namespace {
 constexpr long double Inf = std::numeric_limits<long double>::infinity();

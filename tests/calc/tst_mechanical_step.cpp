@@ -5,7 +5,7 @@
 
 #include <QtTest>
 
-using namespace vufelor;
+using namespace vufelor::calc;
 
 namespace {
 // In the order the step shows them

@@ -22,6 +22,8 @@
 #include <string>
 
 using namespace vufelor;
+using vufelor::calc::FieldTable;
+using vufelor::calc::SpeakerRecord;
 
 namespace {
 
@@ -266,14 +268,14 @@ private slots:
         QFETCH(QString, mechanical);
         QFETCH(int, step);
         FieldTable fields;
-        for (std::string_view name : vufelor::field::ElectricalResults) {
+        for (std::string_view name : vufelor::calc::field::ElectricalResults) {
             fields.setText(name, electrical.toStdString());
         }
-        for (std::string_view name : vufelor::field::MechanicalResults) {
+        for (std::string_view name : vufelor::calc::field::MechanicalResults) {
             fields.setText(name, "2");
         }
         // One result field of the mechanical step is enough to make it missing.
-        fields.setText(vufelor::field::MechanicalResults.back(), mechanical.toStdString());
+        fields.setText(vufelor::calc::field::MechanicalResults.back(), mechanical.toStdString());
         QCOMPARE(int(vufelor::analysis::StepStillToRun(fields)), step);
     }
 };

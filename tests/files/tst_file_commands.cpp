@@ -21,6 +21,12 @@
 #include <unistd.h>
 
 using namespace vufelor;
+using vufelor::calc::FieldTable;
+using vufelor::calc::FileInputs;
+using vufelor::calc::RecordNumber;
+using vufelor::calc::RecordNumbers;
+using vufelor::calc::SpeakerRecord;
+namespace field = vufelor::calc::field;
 
 namespace {
 

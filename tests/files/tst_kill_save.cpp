@@ -25,6 +25,15 @@
 #include <unistd.h>
 
 using namespace vufelor;
+using vufelor::calc::Failure;
+using vufelor::calc::FieldTable;
+using vufelor::calc::NotInFile;
+using vufelor::calc::NumberOf;
+using vufelor::calc::RecordNumber;
+using vufelor::calc::RecordNumbers;
+using vufelor::calc::ShowNumber;
+using vufelor::calc::SpeakerRecord;
+namespace field = vufelor::calc::field;
 using Clock = std::chrono::steady_clock;
 
 namespace {

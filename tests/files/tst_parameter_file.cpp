@@ -14,6 +14,9 @@
 #include <limits>
 
 using namespace vufelor;
+using vufelor::calc::FileInputs;
+using vufelor::calc::RecordNumber;
+using vufelor::calc::SpeakerRecord;
 
 namespace {
 

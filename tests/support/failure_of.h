@@ -10,7 +10,7 @@
 inline QString FailureOf(const std::function<void()>& action) {
     try {
         action();
-    } catch (const vufelor::Failure& failure) {
+    } catch (const vufelor::calc::Failure& failure) {
         return QString::fromUtf8(failure.what());
     }
     return {};

@@ -123,7 +123,7 @@ void TestErrorBox::commandFailure() {
         ++runs;
         switch (thrown) {
         case FailureMessage:
-            throw vufelor::Failure(message.toStdString());
+            throw vufelor::calc::Failure(message.toStdString());
         case BadAlloc:
             throw std::bad_alloc();
         case Integer:

@@ -48,9 +48,9 @@ std::map<QString, QString> Texts(const TForm1& form) {
 }
 
 // Every field of a record, to compare.
-std::pair<std::string, std::vector<double>> Fields(const vufelor::SpeakerRecord& r) {
+std::pair<std::string, std::vector<double>> Fields(const vufelor::calc::SpeakerRecord& r) {
     std::vector<double> numbers;
-    for (const vufelor::RecordNumber& number : vufelor::RecordNumbers)
+    for (const vufelor::calc::RecordNumber& number : vufelor::calc::RecordNumbers)
         numbers.push_back(r.*number.member);
     return {r.ModelName, numbers};
 }
@@ -60,11 +60,11 @@ void Fill(TForm1& form) {
     int n = 0;
     for (QLineEdit* edit : form.findChildren<QLineEdit*>())
         edit->setText(QString::number(++n) + ".5");
-    form.setText(vufelor::field::R12, "12");
-    vufelor::SpeakerRecord& r = form.record();
+    form.setText(vufelor::calc::field::R12, "12");
+    vufelor::calc::SpeakerRecord& r = form.record();
     r.ModelName = "4ГД-35";
     double value = 0;
-    for (const vufelor::RecordNumber& number : vufelor::RecordNumbers)
+    for (const vufelor::calc::RecordNumber& number : vufelor::calc::RecordNumbers)
         r.*number.member = (value += 1.25);
 }
 
@@ -103,7 +103,7 @@ void TestPrintLayout::layouts() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const auto texts = Texts(form);
-    const vufelor::SpeakerRecord before = form.record();
+    const vufelor::calc::SpeakerRecord before = form.record();
 
     for (const QString& step : steps) {
         if (step == "p")
@@ -140,7 +140,7 @@ void TestPrintLayout::openInPrintLayout() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("4gd35.txt");
-    vufelor::SpeakerRecord saved;
+    vufelor::calc::SpeakerRecord saved;
     saved.ModelName = "4ГД-35";
     saved.Re = 6;
     saved.Fs = 40;

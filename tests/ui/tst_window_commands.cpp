@@ -14,7 +14,7 @@
 
 #include <stdexcept>
 
-namespace field = vufelor::field;
+namespace field = vufelor::calc::field;
 
 namespace {
 
@@ -87,11 +87,11 @@ void TestWindowCommands::bothSteps() {
     // The other results are shown as recorded.
     const auto& record = form.record();
     QCOMPARE(Shown(form, field::Cms),
-             QString::fromStdString(vufelor::NumberToText(record.Cms, form.separator())));
+             QString::fromStdString(vufelor::calc::NumberToText(record.Cms, form.separator())));
     QCOMPARE(Shown(form, field::Vas),
-             QString::fromStdString(vufelor::NumberToText(record.Vas, form.separator())));
+             QString::fromStdString(vufelor::calc::NumberToText(record.Vas, form.separator())));
     QCOMPARE(Shown(form, field::Mmd),
-             QString::fromStdString(vufelor::NumberToText(record.Mmd, form.separator())));
+             QString::fromStdString(vufelor::calc::NumberToText(record.Mmd, form.separator())));
     QCOMPARE(form.record().Mms, 10.0);
 }
 

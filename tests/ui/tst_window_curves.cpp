@@ -19,7 +19,7 @@
 #include <numbers>
 #include <string>
 
-namespace field = vufelor::field;
+namespace field = vufelor::calc::field;
 
 namespace {
 
@@ -57,7 +57,7 @@ QString Write(const QTemporaryDir& dir, const char* name, const QByteArray& byte
 }
 
 double Shown(const TForm1& form, std::string_view name) {
-    return static_cast<double>(vufelor::FieldNumber(form, name));
+    return static_cast<double>(vufelor::calc::FieldNumber(form, name));
 }
 
 const std::string_view Inputs[] = {field::ModelName, field::Re,      field::Fs, field::Rmax,

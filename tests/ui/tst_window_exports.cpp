@@ -25,14 +25,14 @@
 
 namespace {
 
-using Writer = std::function<std::string(const vufelor::SpeakerRecord&)>;
+using Writer = std::function<std::string(const vufelor::calc::SpeakerRecord&)>;
 
 // What each driver file holds of a record: QSpeakers in the program's air, WinISD in its own.
-std::string QSpeakersOf(const vufelor::SpeakerRecord& record) {
+std::string QSpeakersOf(const vufelor::calc::SpeakerRecord& record) {
     return vufelor::QSpeakersProject(
         vufelor::DriverFromRecord(record, vufelor::analysis::ProgramAir));
 }
-std::string WinIsdOf(const vufelor::SpeakerRecord& record) {
+std::string WinIsdOf(const vufelor::calc::SpeakerRecord& record) {
     return vufelor::WinIsdDriver(vufelor::DriverFromRecord(record, vufelor::analysis::WinIsdAir));
 }
 
@@ -86,13 +86,13 @@ QByteArray Contents(const QString& path) {
 }
 
 void TypeInputs(TForm1& form, const char* model) {
-    form.setText(vufelor::field::ModelName, model);
+    form.setText(vufelor::calc::field::ModelName, model);
     const std::pair<std::string_view, const char*> inputs[] = {
-        {vufelor::field::Re, "6.2"},        {vufelor::field::Rmax, "42"},
-        {vufelor::field::Diameter, "0.13"}, {vufelor::field::Z1k, "9.1"},
-        {vufelor::field::Fs, "48"},         {vufelor::field::F1, "38"},
-        {vufelor::field::F2, "61"},         {vufelor::field::AddedMass, "10"},
-        {vufelor::field::FsLoaded, "36"}};
+        {vufelor::calc::field::Re, "6.2"},        {vufelor::calc::field::Rmax, "42"},
+        {vufelor::calc::field::Diameter, "0.13"}, {vufelor::calc::field::Z1k, "9.1"},
+        {vufelor::calc::field::Fs, "48"},         {vufelor::calc::field::F1, "38"},
+        {vufelor::calc::field::F2, "61"},         {vufelor::calc::field::AddedMass, "10"},
+        {vufelor::calc::field::FsLoaded, "36"}};
     for (const auto& input : inputs) {
         form.setText(input.first, input.second);
     }
@@ -138,14 +138,14 @@ private slots:
         TypeInputs(form, "SB 5\" & <co>");
         Click(form.controls().Button1);
         Click(form.controls().Button2);
-        const vufelor::SpeakerRecord before = form.record();
+        const vufelor::calc::SpeakerRecord before = form.record();
 
         SaveDialogAnswer answer(typeIndex, dir_.filePath(typed));
         BoxCloser boxes;
         Click(form.controls().Button7);
         QCOMPARE(boxes.texts(), QStringList());
 
-        vufelor::SpeakerRecord expected = before;
+        vufelor::calc::SpeakerRecord expected = before;
         expected.ModelName = "SB 5\" & <co>";
         QCOMPARE(Contents(dir_.filePath(written)), QByteArray::fromStdString(writer(expected)));
         QCOMPARE(form.record().ModelName, before.ModelName); // an export records nothing
@@ -207,7 +207,7 @@ private slots:
         TForm1 form;
         BothStepsRun(form, "seam");
         const double qms = form.record().Qms;
-        form.setText(vufelor::field::F1, "30");
+        form.setText(vufelor::calc::field::F1, "30");
 
         BoxCloser boxes;
         {
@@ -236,9 +236,9 @@ private slots:
         form.setSeparator(U',');
         form.show();
         TypeInputs(form, "a");
-        form.setText(vufelor::field::Re, "6,2");
-        form.setText(vufelor::field::Diameter, "0,13");
-        form.setText(vufelor::field::Z1k, "9,1");
+        form.setText(vufelor::calc::field::Re, "6,2");
+        form.setText(vufelor::calc::field::Diameter, "0,13");
+        form.setText(vufelor::calc::field::Z1k, "9,1");
         Click(form.controls().Button1);
         Click(form.controls().Button2);
         SaveDialogAnswer answer(5, dir_.filePath("comma"));

@@ -15,7 +15,7 @@
 
 #include <functional>
 
-namespace field = vufelor::field;
+namespace field = vufelor::calc::field;
 
 namespace {
 
@@ -47,7 +47,7 @@ void Measure(TForm1& form) {
 
 QStringList InputTexts(const TForm1& form) {
     QStringList texts = {QString::fromStdString(form.text(field::ModelName))};
-    for (const vufelor::RecordNumber& input : vufelor::FileInputs)
+    for (const vufelor::calc::RecordNumber& input : vufelor::calc::FileInputs)
         texts << QString::fromStdString(form.text(input.field));
     return texts;
 }
@@ -139,7 +139,7 @@ void TestWindowFiles::failedOpenShowsTheErrorBox() {
     form.show();
     Measure(form);
     const QStringList before = InputTexts(form);
-    const vufelor::SpeakerRecord recorded = form.record();
+    const vufelor::calc::SpeakerRecord recorded = form.record();
     QString message;
     QCOMPARE(ClickAnswering(form.controls().Button6,
                             {ChooseFile(path), PressInBox(QMessageBox::Ok, &message)}),

@@ -43,7 +43,7 @@ extern "C" __attribute__((visibility("default"))) const char* __asan_default_opt
 }
 #endif
 
-namespace field = vufelor::field;
+namespace field = vufelor::calc::field;
 
 namespace {
 
@@ -150,7 +150,7 @@ void TestWindowPrinting::printerCannotStart() {
     try {
         vufelor::PrintWindow(form, printer);
         QFAIL("printing into a missing folder succeeded");
-    } catch (const vufelor::Failure& failure) {
+    } catch (const vufelor::calc::Failure& failure) {
         QCOMPARE(failure.what(), "The printer could not start the print job");
     }
     QVERIFY(printer.printerState() != QPrinter::Active); // no job is left open

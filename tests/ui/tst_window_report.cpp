@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace field = vufelor::field;
+namespace field = vufelor::calc::field;
 
 namespace {
 
@@ -115,7 +115,7 @@ void TestWindowReport::writesTheReport() {
     Electrical(form);
     Mechanical(form);
     const QStringList before = AllTexts(form);
-    const vufelor::SpeakerRecord record = form.record();
+    const vufelor::calc::SpeakerRecord record = form.record();
     BoxCloser boxes;
 
     Save(form, ReportType, dir_.filePath("report")); // no suffix: ".pdf" is added
