@@ -32,7 +32,7 @@ DriverReport AnalyseDriver(std::string model, const WindowInputs& readings,
 }
 
 FileRun RunParameterFile(std::string_view bytes, const Resolutions& resolutions) {
-    const calc::SpeakerRecord opened = DecodeParameterFile(bytes);
+    const calc::SpeakerRecord opened = files::DecodeParameterFile(bytes);
     const WindowInputs readings = ReadingsOf(opened);
     // Files always use a point; the steps read what "Открыть" put into the fields.
     FileRun run{{}, calc::FieldTable(U'.'), {}};

@@ -46,7 +46,7 @@ calc::SpeakerRecord InputsOf(std::string model, const WindowInputs& readings) {
 }
 
 calc::SpeakerRecord RunBothSteps(const calc::SpeakerRecord& inputs, calc::FieldAccess& fields) {
-    ShowInputs(inputs, fields);
+    files::ShowInputs(inputs, fields);
     calc::SpeakerRecord record;
     record.ModelName = inputs.ModelName;
     calc::ElectricalStep(record, fields);

@@ -70,7 +70,7 @@ void EncodeFile(benchmark::State& state) {
     vufelor::calc::FieldTable fields;
     const vufelor::calc::SpeakerRecord record = Measured(fields);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(vufelor::EncodeParameterFile(record));
+        benchmark::DoNotOptimize(vufelor::files::EncodeParameterFile(record));
     }
 }
 
@@ -82,10 +82,10 @@ void SaveFile(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("vufelor-bench-" + std::to_string(getpid()));
     std::filesystem::create_directory(folder);
     const std::string path = (folder / "woofer.txt").string();
-    const vufelor::AskFileName ask = [&]() -> std::optional<std::string> { return path; };
+    const vufelor::files::AskFileName ask = [&]() -> std::optional<std::string> { return path; };
     try {
         for (auto _ : state) {
-            vufelor::SaveParameterFile(record, fields, ask);
+            vufelor::files::SaveParameterFile(record, fields, ask);
         }
     } catch (const vufelor::calc::Failure& failure) {
         state.SkipWithError(failure.what());

@@ -49,11 +49,11 @@ int main(int argc, char** argv) {
     std::printf("| curve | model | residual %% | noise %% | rating | Fs Hz | Qms | Qes | Mms g |\n"
                 "|---|---|---|---|---|---|---|---|---|\n");
     for (const RealCurve& c : Curves) {
-        const Curve curve = ReadCurve(vufelor::ReadWholeFile(folder + "/" + c.file));
+        const Curve curve = ReadCurve(vufelor::files::ReadWholeFile(folder + "/" + c.file));
         Curve weightedCurve;
         std::vector<WeightedCurve> weighted;
         if (c.weighted) {
-            weightedCurve = ReadCurve(vufelor::ReadWholeFile(folder + "/" + c.weighted));
+            weightedCurve = ReadCurve(vufelor::files::ReadWholeFile(folder + "/" + c.weighted));
             weighted.push_back({&weightedCurve, c.mass});
         }
         const CurveReadings readings = FindReadings(curve, c.re);

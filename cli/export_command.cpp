@@ -87,8 +87,8 @@ bool ExportOne(const QString& input, const QString& outputPath, const ExportForm
     }
     try {
         const ExportSource source{run->record, run->report, QFile::encodeName(input).toStdString()};
-        WriteWholeFile(QFile::encodeName(outputPath).toStdString(),
-                       format.write(source, format.air));
+        files::WriteWholeFile(QFile::encodeName(outputPath).toStdString(),
+                              format.write(source, format.air));
         const std::string written = format.writtenName(run->record.ModelName);
         if (written != run->record.ModelName) {
             Complain(input, "the model name is written as \"" + written + "\" (" +
@@ -121,8 +121,8 @@ bool ExportTable(const QStringList& inputs, const QString& outputPath) {
         return false;
     }
     try {
-        WriteWholeFile(QFile::encodeName(outputPath).toStdString(),
-                       report::CsvDocument(rows, report::CsvStyle::Rfc4180));
+        files::WriteWholeFile(QFile::encodeName(outputPath).toStdString(),
+                              report::CsvDocument(rows, report::CsvStyle::Rfc4180));
     } catch (const calc::Failure& failure) {
         Complain(outputPath, failure.what());
         return false;

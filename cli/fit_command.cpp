@@ -211,7 +211,7 @@ void WriteParameterFile(const QString& path, const QString& modelName, double re
     // Z1k is measured, whatever the electrical step could make of the diameter.
     if (readings.Z1k)
         record.Z1k = *readings.Z1k;
-    SaveParameterFile(record, fields, [&] { return std::optional(Path(path)); });
+    files::SaveParameterFile(record, fields, [&] { return std::optional(Path(path)); });
     Line("Parameter file " + path.toStdString());
     Line("  Qms " + Text(record.Qms) + ", Qes " + Text(record.Qes) + ", Qts " + Text(record.Qts));
     if (diameter)
@@ -353,7 +353,8 @@ int Fit(const QStringList& arguments) {
                 weightedPlots.push_back({&loadedCurves[i], masses[i]});
             const QByteArray bytes = DrawFitPlot(svg, QFileInfo(freePath).fileName(), curve,
                                                  readings, fit, weightedPlots);
-            WriteWholeFile(Path(plotPath), std::string_view(bytes.constData(), bytes.size()));
+            files::WriteWholeFile(Path(plotPath),
+                                  std::string_view(bytes.constData(), bytes.size()));
             Line("Picture " + plotPath.toStdString());
         }
         if (parser.isSet(outputOption)) {

@@ -12,21 +12,21 @@ namespace vufelor::cli {
 std::string ReadInputFile(const QString& path) {
     if (QFileInfo(path).isDir())
         throw calc::Failure("is a folder, not a file");
-    return ReadWholeFile(QFile::encodeName(path).toStdString());
+    return files::ReadWholeFile(QFile::encodeName(path).toStdString());
 }
 
 std::string ReadParameterFileInput(const QString& path) {
     std::string bytes = ReadInputFile(path);
-    switch (JudgeFileContent(QFile::encodeName(path).toStdString(), bytes)) {
-    case FileContent::Curve:
+    switch (files::JudgeFileContent(QFile::encodeName(path).toStdString(), bytes)) {
+    case files::FileContent::Curve:
         throw calc::Failure(
             "is an impedance curve, not a parameter file; read it with 'vufelor-cli fit " +
             path.toStdString() + " --re OHMS'");
-    case FileContent::NameOnly:
+    case files::FileContent::NameOnly:
         throw calc::Failure(
             "holds no readings: a parameter file is a name line followed by one number "
             "per line");
-    case FileContent::ParameterFile:
+    case files::FileContent::ParameterFile:
         break;
     }
     return bytes;

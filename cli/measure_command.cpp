@@ -161,7 +161,7 @@ int Measure(const QStringList& arguments) {
         const measure::Stimulus stimulus = measure::MakeStimulus(request.stimulus);
         measure::Recording both{s.sampleRate, stimulus.samples, stimulus.samples};
         try {
-            WriteWholeFile(Path(parser.value(stimulusOption)), measure::WavBytes(both, 32));
+            files::WriteWholeFile(Path(parser.value(stimulusOption)), measure::WavBytes(both, 32));
         } catch (const calc::Failure& error) {
             FileError("measure", parser.value(stimulusOption), error.what());
             return ExitSomeInputFailed;
@@ -183,7 +183,7 @@ int Measure(const QStringList& arguments) {
         }
         measure::Recording recording;
         if (parser.isSet(recordingOption)) {
-            recording = measure::ReadWav(ReadWholeFile(Path(parser.value(recordingOption))));
+            recording = measure::ReadWav(files::ReadWholeFile(Path(parser.value(recordingOption))));
         } else {
             recording = measure::audio::PlayAndRecord(
                 request.device, measure::MakeStimulus(request.stimulus), ShowProgress);
@@ -224,7 +224,7 @@ int Measure(const QStringList& arguments) {
                                         NumberText(request.rref) + " ohm");
         }
         if (parser.isSet(outputOption)) {
-            WriteWholeFile(Path(parser.value(outputOption)), text);
+            files::WriteWholeFile(Path(parser.value(outputOption)), text);
             std::printf("Written %s\n", qUtf8Printable(parser.value(outputOption)));
         }
     } catch (const measure::MeasureError& error) {

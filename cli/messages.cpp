@@ -25,7 +25,7 @@ void ErrorLine(const std::string& line) {
 
 std::string Readable(std::string_view bytes) {
     // The model name's own rule: UTF-8 when the bytes are UTF-8, Windows-1251 otherwise.
-    return ModelNameFromFileBytes(bytes);
+    return files::ModelNameFromFileBytes(bytes);
 }
 
 void FileError(std::string_view command, const QString& file, std::string_view message) {

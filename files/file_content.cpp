@@ -6,7 +6,7 @@
 #include <cctype>
 #include <vector>
 
-namespace vufelor {
+namespace vufelor::files {
 namespace {
 
 constexpr char EndOfFileMark = 26; // Ctrl-Z, as the reader treats it
@@ -93,4 +93,4 @@ FileContent JudgeFileContent(std::string_view fileName, std::string_view bytes) 
     return FileContent::ParameterFile;
 }
 
-} // namespace vufelor
+} // namespace vufelor::files

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace vufelor {
+namespace vufelor::files {
 
 // What a file chosen as a parameter file plainly holds, judged from its name and bytes before it
 // is read. The parameter file reader takes nearly any bytes, so an impedance curve or a note
@@ -16,4 +16,4 @@ enum class FileContent {
 // `fileName` is the path or the bare name; only its suffix counts.
 FileContent JudgeFileContent(std::string_view fileName, std::string_view bytes);
 
-} // namespace vufelor
+} // namespace vufelor::files

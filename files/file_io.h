@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace vufelor {
+namespace vufelor::files {
 
 // Paths are the system's bytes (UTF-8 on Linux). Both throw Failure with the I/O message.
 
@@ -13,4 +13,4 @@ std::string ReadWholeFile(const std::string& path);
 // not at all: a failure leaves an old file as it was. A device or a pipe is written in place.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 
-} // namespace vufelor
+} // namespace vufelor::files

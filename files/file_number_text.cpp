@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace vufelor {
+namespace vufelor::files {
 namespace {
 
 constexpr std::size_t NumberWidth = 23;
@@ -141,4 +141,4 @@ std::optional<double> ReadFileNumber(std::string_view token) {
     return sign * recorded;
 }
 
-} // namespace vufelor
+} // namespace vufelor::files

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vufelor {
+namespace vufelor::files {
 
 // The file's number text: always 23 characters and always a point, whatever the locale.
 // " 1.20000000000000E+0001" for 12; "+Inf", "-Inf" and "Nan" right-aligned.
@@ -15,4 +15,4 @@ std::string FileNumberText(double value);
 // a double's range throws Failure("Floating point overflow").
 std::optional<double> ReadFileNumber(std::string_view token);
 
-} // namespace vufelor
+} // namespace vufelor::files

@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace vufelor {
+namespace vufelor::files {
 
 std::string ReadWholeFile(const std::string& path) {
     CheckNameable(path);
@@ -35,4 +35,4 @@ std::string ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-} // namespace vufelor
+} // namespace vufelor::files

@@ -1,7 +1,7 @@
 #include "files/file_io.h"
 #include "files/windows_io.h"
 
-namespace vufelor {
+namespace vufelor::files {
 
 std::string ReadWholeFile(const std::string& path) {
     const std::wstring wide = WidePath(path);
@@ -31,4 +31,4 @@ std::string ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-} // namespace vufelor
+} // namespace vufelor::files

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vufelor {
+namespace vufelor::files {
 namespace {
 
 // Returns 0 or the error number.
@@ -145,4 +145,4 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
     ReplaceRegularFile(target, bytes, oldMode);
 }
 
-} // namespace vufelor
+} // namespace vufelor::files

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-namespace vufelor {
+namespace vufelor::files {
 namespace {
 
 DWORD WriteAll(HANDLE file, std::string_view bytes) {
@@ -96,4 +96,4 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
     }
 }
 
-} // namespace vufelor
+} // namespace vufelor::files

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <charconv>
 
-namespace vufelor {
+namespace vufelor::files {
 
 std::string IoMessage(int error) {
     switch (error) {
@@ -39,4 +39,4 @@ void ThrowIoFailure(int error) {
     throw calc::Failure(IoMessage(error));
 }
 
-} // namespace vufelor
+} // namespace vufelor::files

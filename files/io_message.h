@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace vufelor {
+namespace vufelor::files {
 
 // The error box's text for a failed open, read, write or close, from the system's error
 // number: "File not found", "Disk full", ... or "I/O error N".
@@ -11,4 +11,4 @@ std::string IoMessage(int error);
 // Throws Failure(IoMessage(error)).
 [[noreturn]] void ThrowIoFailure(int error);
 
-} // namespace vufelor
+} // namespace vufelor::files

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace vufelor {
+namespace vufelor::files {
 namespace {
 
 constexpr char32_t EndOfFileMark = 26; // ends the name when the file is read
@@ -59,4 +59,4 @@ std::string ModelNameFromFileBytes(std::string_view bytes) {
     return EncodeUtf8(characters);
 }
 
-} // namespace vufelor
+} // namespace vufelor::files

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace vufelor {
+namespace vufelor::files {
 
 // The name line's bytes for a model name given in UTF-8. Windows-1251 whenever it can hold the
 // name and its bytes would not be taken for UTF-8 when read back; the name's own UTF-8
@@ -15,4 +15,4 @@ std::string ModelNameToFileBytes(std::string_view name);
 // with at least one byte of 128 or more, their Windows-1251 characters otherwise.
 std::string ModelNameFromFileBytes(std::string_view bytes);
 
-} // namespace vufelor
+} // namespace vufelor::files

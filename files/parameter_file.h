@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace vufelor {
+namespace vufelor::files {
 
 // The whole file: the name line, then the record's numbers that have a file line (the nine
 // inputs and nine results, see RecordNumbers) as number texts, every line ending in CR LF. Throws
@@ -25,4 +25,4 @@ void RecordInputs(calc::SpeakerRecord& record, const calc::SpeakerRecord& opened
 // Shows the model name and the nine inputs of a record in their fields, as "Открыть" shows them.
 void ShowInputs(const calc::SpeakerRecord& inputs, calc::FieldAccess& fields);
 
-} // namespace vufelor
+} // namespace vufelor::files

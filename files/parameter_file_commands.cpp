@@ -9,7 +9,7 @@
 #include <array>
 #include <cmath>
 
-namespace vufelor {
+namespace vufelor::files {
 namespace {
 
 // A field's number into the record: the field conversion, then the rounding to a double, which
@@ -59,4 +59,4 @@ void SaveParameterFile(calc::SpeakerRecord& record, calc::FieldAccess& fields,
     WriteWholeFile(*path, EncodeParameterFile(record));
 }
 
-} // namespace vufelor
+} // namespace vufelor::files

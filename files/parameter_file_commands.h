@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace vufelor {
+namespace vufelor::files {
 
 // Asks the user for a file name: the path in the system's bytes, or nullopt when the user
 // cancels.
@@ -25,4 +25,4 @@ void OpenParameterFile(calc::SpeakerRecord& record, calc::FieldAccess& fields,
 void SaveParameterFile(calc::SpeakerRecord& record, calc::FieldAccess& fields,
                        const AskFileName& askFileName);
 
-} // namespace vufelor
+} // namespace vufelor::files

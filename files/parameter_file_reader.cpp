@@ -5,7 +5,7 @@
 #include "files/model_name_bytes.h"
 #include "files/parameter_file.h"
 
-namespace vufelor {
+namespace vufelor::files {
 namespace {
 
 constexpr char EndOfFileMark = 26; // Ctrl-Z
@@ -83,4 +83,4 @@ void ShowInputs(const calc::SpeakerRecord& inputs, calc::FieldAccess& fields) {
     }
 }
 
-} // namespace vufelor
+} // namespace vufelor::files

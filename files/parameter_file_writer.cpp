@@ -3,7 +3,7 @@
 #include "files/model_name_bytes.h"
 #include "files/parameter_file.h"
 
-namespace vufelor {
+namespace vufelor::files {
 
 std::string EncodeParameterFile(const calc::SpeakerRecord& record) {
     constexpr std::string_view LineEnd = "\r\n"; // after every line, the last one too
@@ -18,4 +18,4 @@ std::string EncodeParameterFile(const calc::SpeakerRecord& record) {
     return bytes;
 }
 
-} // namespace vufelor
+} // namespace vufelor::files

@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace vufelor {
+namespace vufelor::files {
 
 // A path with a NUL byte in it cannot be named to any system call.
 inline void CheckNameable(const std::string& path) {
@@ -24,4 +24,4 @@ inline int CloseKeepingError(int fd, int error) {
     return error;
 }
 
-} // namespace vufelor
+} // namespace vufelor::files

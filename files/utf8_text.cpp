@@ -2,7 +2,7 @@
 
 #include "calc/utf8.h"
 
-namespace vufelor {
+namespace vufelor::files {
 
 std::optional<std::u32string> DecodeUtf8(std::string_view bytes) {
     std::u32string characters;
@@ -60,4 +60,4 @@ std::string EncodeUtf8(std::u32string_view characters) {
     return bytes;
 }
 
-} // namespace vufelor
+} // namespace vufelor::files

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vufelor {
+namespace vufelor::files {
 
 // The characters of well-formed UTF-8 (no overlong forms, no surrogates, nothing past
 // U+10FFFF), or nullopt.
@@ -12,4 +12,4 @@ std::optional<std::u32string> DecodeUtf8(std::string_view bytes);
 
 std::string EncodeUtf8(std::u32string_view characters);
 
-} // namespace vufelor
+} // namespace vufelor::files

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace vufelor {
+namespace vufelor::files {
 namespace {
 
 // Bytes 0x80 to 0xBF; 0xC0 to 0xFF are А to я in order, and below 0x80 it is ASCII.
@@ -46,4 +46,4 @@ std::optional<unsigned char> UnicodeToWindows1251(char32_t character) {
     return std::nullopt;
 }
 
-} // namespace vufelor
+} // namespace vufelor::files

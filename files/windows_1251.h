@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace vufelor {
+namespace vufelor::files {
 
 // Windows-1251, the code page of the files written on Russian systems. Byte 0x98, which the
 // code page leaves undefined, stands for U+0098 as Windows itself maps it, so that every byte
@@ -10,4 +10,4 @@ namespace vufelor {
 char32_t Windows1251ToUnicode(unsigned char byte);
 std::optional<unsigned char> UnicodeToWindows1251(char32_t character);
 
-} // namespace vufelor
+} // namespace vufelor::files

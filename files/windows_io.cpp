@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-namespace vufelor {
+namespace vufelor::files {
 
 std::wstring WidePath(const std::string& utf8Path) {
     if (utf8Path.empty() || utf8Path.find('\0') != std::string::npos) {
@@ -53,4 +53,4 @@ void ThrowWindowsIoFailure(DWORD error) {
     }
 }
 
-} // namespace vufelor
+} // namespace vufelor::files

@@ -3,7 +3,7 @@
 #include <string>
 #include <windows.h>
 
-namespace vufelor {
+namespace vufelor::files {
 
 // The program's paths are UTF-8 on every system; Windows takes them as UTF-16, so a Cyrillic
 // folder works whatever the ANSI code page is. Throws Failure("Invalid filename") for bytes
@@ -13,4 +13,4 @@ std::wstring WidePath(const std::string& utf8Path);
 // Throws Failure with the message that the same failure gives on other systems.
 [[noreturn]] void ThrowWindowsIoFailure(DWORD error);
 
-} // namespace vufelor
+} // namespace vufelor::files

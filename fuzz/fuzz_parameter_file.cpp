@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-using namespace vufelor;
+using namespace vufelor::files;
 using vufelor::calc::Failure;
 using vufelor::calc::FileInputs;
 using vufelor::calc::NumberToText;

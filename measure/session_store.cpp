@@ -25,11 +25,11 @@ std::optional<Through> LoadThrough(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error))
         return std::nullopt;
-    return ReadThrough(ReadWholeFile(path));
+    return ReadThrough(files::ReadWholeFile(path));
 }
 
 void SaveThrough(const std::string& path, const Through& through) {
-    WriteWholeFile(path, ThroughText(through));
+    files::WriteWholeFile(path, ThroughText(through));
 }
 
 } // namespace vufelor::measure

@@ -377,8 +377,8 @@ void MeasureWindow::save() {
     try {
         const std::string comment = "measured by Vufelor with a sound card\nRref " +
                                     QString::number(lastRequest_.rref).toStdString() + " ohm";
-        WriteWholeFile(QFile::encodeName(path).toStdString(),
-                       measure::ZmaText(view_->curve(), comment));
+        files::WriteWholeFile(QFile::encodeName(path).toStdString(),
+                              measure::ZmaText(view_->curve(), comment));
         status_->setText(QStringLiteral("Сохранено: ") + path);
     } catch (const calc::Failure& error) {
         status_->setText(QStringLiteral("Не сохранено: ") + QString::fromStdString(error.what()));

@@ -274,8 +274,8 @@ QByteArray ReportPdf(const std::vector<analysis::DriverReport>& drivers, const Q
 void SaveReportPdf(const std::string& path, const std::vector<analysis::DriverReport>& drivers,
                    const QDate& date) {
     const QByteArray bytes = ReportPdf(drivers, date);
-    WriteWholeFile(path,
-                   std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    files::WriteWholeFile(
+        path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 } // namespace vufelor::pdf

@@ -35,14 +35,14 @@ void AppendCharacter(std::string& out, char32_t c) {
         out += Hex[c & 0xF];
         return;
     }
-    out += EncodeUtf8(std::u32string_view(&c, 1));
+    out += files::EncodeUtf8(std::u32string_view(&c, 1));
 }
 
 } // namespace
 
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
-    if (const auto characters = DecodeUtf8(text)) {
+    if (const auto characters = files::DecodeUtf8(text)) {
         for (char32_t c : *characters)
             AppendCharacter(out, c);
     } else {

@@ -17,11 +17,11 @@ std::optional<OpenKind> ConfirmOpenKind(QWidget* parent, const FileToOpen& chose
         return chosen.kind;
     std::string bytes;
     try {
-        bytes = ReadWholeFile(chosen.path);
+        bytes = files::ReadWholeFile(chosen.path);
     } catch (...) {
         return chosen.kind; // opening it says what is wrong, as it always has
     }
-    if (JudgeFileContent(chosen.path, bytes) != FileContent::Curve)
+    if (files::JudgeFileContent(chosen.path, bytes) != files::FileContent::Curve)
         return chosen.kind;
 
     const QString name = QFileInfo(QFile::decodeName(chosen.path.c_str())).fileName();

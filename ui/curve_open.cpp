@@ -61,7 +61,7 @@ std::string RatingWord(sweep::FitRating rating) {
 
 void CurveSession::Open(calc::FieldAccess& fields, const std::string& path, bool withWeight) {
     const double re = TypedRe(fields);
-    const std::string text = ReadWholeFile(path);
+    const std::string text = files::ReadWholeFile(path);
     try {
         sweep::Curve curve = sweep::ReadCurve(text);
         if (withWeight)

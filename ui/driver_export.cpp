@@ -44,7 +44,7 @@ std::string ExportDriver(const calc::SpeakerRecord& record, const calc::FieldAcc
     } catch (const ExportRefused& refused) {
         throw calc::Failure(Refusal(refused, format));
     }
-    WriteWholeFile(path, bytes);
+    files::WriteWholeFile(path, bytes);
     const std::string written = format.writtenName(shown.ModelName);
     if (written == shown.ModelName) {
         return {};

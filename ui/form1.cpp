@@ -154,7 +154,8 @@ void TForm1::Button6Click() {
     if (!kind)
         return;
     if (*kind == vufelor::OpenKind::ParameterFile) {
-        vufelor::OpenParameterFile(record_, *this, [&] { return std::optional(chosen->path); });
+        vufelor::files::OpenParameterFile(record_, *this,
+                                          [&] { return std::optional(chosen->path); });
         return;
     }
     vufelor::OpenCurveAndShow(this, *this, chosen->path, *kind == vufelor::OpenKind::LoadedCurve);
@@ -168,8 +169,8 @@ void TForm1::Button7Click() {
         return;
     switch (choice->type) {
     case vufelor::SaveType::ParameterFile:
-        vufelor::SaveParameterFile(record_, *this,
-                                   [&choice] { return std::optional(choice->path); });
+        vufelor::files::SaveParameterFile(record_, *this,
+                                          [&choice] { return std::optional(choice->path); });
         return;
     case vufelor::SaveType::Report:
         vufelor::SaveWindowReport(record_, *this, stepFrequencies_, choice->path);

@@ -102,7 +102,7 @@ void TestFitCommand::writesTheParameterFileAndThePictures() {
     for (const char* never : {"+/- 0\n", "inf", "nan"})
         QVERIFY2(!run.out.contains(never) && !run.err.contains(never), never);
 
-    const auto inputs = vufelor::DecodeParameterFile(Contents(file).toStdString());
+    const auto inputs = vufelor::files::DecodeParameterFile(Contents(file).toStdString());
     QCOMPARE(inputs.ModelName, std::string("free"));
     QCOMPARE(inputs.Re, 6.1);
     QCOMPARE(inputs.Diameter, 0.13);
@@ -126,7 +126,7 @@ void TestFitCommand::writesWithoutWeightOrDiameter() {
     QVERIFY2(run.status == 0, run.err.constData());
     QVERIFY(run.out.contains("not known: the diameter"));
     QVERIFY(run.out.contains("from the fitted driver's readings"));
-    const auto inputs = vufelor::DecodeParameterFile(Contents(file).toStdString());
+    const auto inputs = vufelor::files::DecodeParameterFile(Contents(file).toStdString());
     QVERIFY(std::abs(inputs.Fs / 37 - 1) < 0.002);
     QVERIFY(inputs.Z1k > 6.1);
 }

@@ -24,6 +24,7 @@
 using namespace vufelor;
 using vufelor::calc::FieldTable;
 using vufelor::calc::SpeakerRecord;
+using vufelor::files::ReadWholeFile;
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace vufelor;
+using namespace vufelor::files;
 using vufelor::calc::FieldTable;
 using vufelor::calc::FileInputs;
 using vufelor::calc::RecordNumber;

@@ -9,7 +9,7 @@
 
 #include <string>
 
-using vufelor::FileContent;
+using vufelor::files::FileContent;
 
 Q_DECLARE_METATYPE(FileContent)
 
@@ -91,7 +91,7 @@ void TestFileContent::judged() {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(FileContent, content);
-    QCOMPARE(vufelor::JudgeFileContent(name.toStdString(), bytes.toStdString()), content);
+    QCOMPARE(vufelor::files::JudgeFileContent(name.toStdString(), bytes.toStdString()), content);
 }
 
 // The fuzzers' seeds hold every form of parameter file the reader was built for.
@@ -101,11 +101,11 @@ void TestFileContent::everyCorpusParameterFileStaysOne() {
     QVERIFY(files.size() > 10);
     for (const QString& name : files) {
         const std::string bytes = Contents(corpus.filePath(name)).toStdString();
-        const FileContent content = vufelor::JudgeFileContent(name.toStdString(), bytes);
+        const FileContent content = vufelor::files::JudgeFileContent(name.toStdString(), bytes);
         QVERIFY2(content != FileContent::Curve, qPrintable(name));
         // A file the reader takes without a number in it is one the window opens as all zero.
         if (content == FileContent::NameOnly)
-            QCOMPARE(vufelor::DecodeParameterFile(bytes).Re, 0.0);
+            QCOMPARE(vufelor::files::DecodeParameterFile(bytes).Re, 0.0);
     }
 }
 
@@ -115,7 +115,7 @@ void TestFileContent::everyCorpusCurveIsACurve() {
     QVERIFY(files.size() > 5);
     for (const QString& name : files) {
         const std::string bytes = Contents(corpus.filePath(name)).toStdString();
-        QVERIFY2(vufelor::JudgeFileContent(name.toStdString(), bytes) == FileContent::Curve,
+        QVERIFY2(vufelor::files::JudgeFileContent(name.toStdString(), bytes) == FileContent::Curve,
                  qPrintable(name));
     }
 }

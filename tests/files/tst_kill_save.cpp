@@ -24,7 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace vufelor;
+using namespace vufelor::files;
 using vufelor::calc::Failure;
 using vufelor::calc::FieldTable;
 using vufelor::calc::NotInFile;

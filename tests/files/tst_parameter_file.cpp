@@ -13,7 +13,7 @@
 #include <iconv.h>
 #include <limits>
 
-using namespace vufelor;
+using namespace vufelor::files;
 using vufelor::calc::FileInputs;
 using vufelor::calc::RecordNumber;
 using vufelor::calc::SpeakerRecord;

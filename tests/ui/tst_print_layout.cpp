@@ -153,7 +153,7 @@ void TestPrintLayout::openInPrintLayout() {
     saved.FsLoaded = 20;
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    const std::string bytes = vufelor::EncodeParameterFile(saved);
+    const std::string bytes = vufelor::files::EncodeParameterFile(saved);
     QVERIFY(file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()));
     file.close();
 
@@ -162,7 +162,7 @@ void TestPrintLayout::openInPrintLayout() {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     vufelor::ShowPrintLayout(form);
     // What "Открыть" does, with the file chosen here instead of in the dialog.
-    vufelor::OpenParameterFile(
+    vufelor::files::OpenParameterFile(
         form.record(), form, [&] { return std::optional(QFile::encodeName(path).toStdString()); });
 
     const Ui::TForm1& ui = form.controls();

@@ -77,7 +77,7 @@ void TestWindowFiles::saveThenOpen() {
 
     QCOMPARE(ClickAnswering(form.controls().Button7, {ChooseFile(path)}), 0);
     QCOMPARE(Contents(path),
-             QByteArray::fromStdString(vufelor::EncodeParameterFile(form.record())));
+             QByteArray::fromStdString(vufelor::files::EncodeParameterFile(form.record())));
     QVERIFY(Contents(path).startsWith("\xC4\xE8\xED\xE0\xEC\xE8\xEA 10\xC3\xC4-34\r\n"
                                       " 6.00000000000000E+0000\r\n"));
 
@@ -110,7 +110,7 @@ void TestWindowFiles::replacingAsksFirst() {
         ClickAnswering(form.controls().Button7, {ChooseFile(path), PressInBox(QMessageBox::Yes)}),
         0);
     QCOMPARE(Contents(path),
-             QByteArray::fromStdString(vufelor::EncodeParameterFile(form.record())));
+             QByteArray::fromStdString(vufelor::files::EncodeParameterFile(form.record())));
 }
 
 void TestWindowFiles::cancelChangesNothing() {
