@@ -31,7 +31,7 @@ constexpr analysis::RunStepsFirst StepsFailed = {
 
 QString FormatNames() {
     QStringList names;
-    for (const ExportFormat& format : ExportFormats) {
+    for (const exchange::ExportFormat& format : exchange::ExportFormats) {
         names << QString::fromUtf8(format.name.data(), qsizetype(format.name.size()));
     }
     return names.join(QLatin1Char('|'));
@@ -44,7 +44,7 @@ void Complain(const QString& input, const std::string& message) {
 // Where a file's export goes: next to it with the format's extension in place of its own, into
 // the folder -o names, or to -o itself when it names a file for the one input.
 QString OutputPath(const QString& input, const QString& output, bool oneInput,
-                   const ExportFormat& format) {
+                   const exchange::ExportFormat& format) {
     const QFileInfo source(input);
     const QString name =
         source.completeBaseName() + QLatin1Char('.') +
@@ -58,8 +58,8 @@ QString OutputPath(const QString& input, const QString& output, bool oneInput,
     return QDir(output).filePath(name);
 }
 
-std::string Phrase(const ExportRefused& refused, const ExportFormat& format) {
-    if (refused.reason() == ExportRefused::Reason::NameNotAllowed) {
+std::string Phrase(const exchange::ExportRefused& refused, const exchange::ExportFormat& format) {
+    if (refused.reason() == exchange::ExportRefused::Reason::NameNotAllowed) {
         return "the model name cannot be exported: " + std::string(format.nameLimits);
     }
     return refused.subject() + " cannot be computed from these results (not a finite number)";
@@ -80,23 +80,25 @@ std::optional<analysis::FileRun> Computed(const QString& input) {
 }
 
 // Exports one file; says what went wrong on standard error and returns false.
-bool ExportOne(const QString& input, const QString& outputPath, const ExportFormat& format) {
+bool ExportOne(const QString& input, const QString& outputPath,
+               const exchange::ExportFormat& format) {
     const std::optional<analysis::FileRun> run = Computed(input);
     if (!run) {
         return false;
     }
     try {
-        const ExportSource source{run->record, run->report, QFile::encodeName(input).toStdString()};
+        const exchange::ExportSource source{run->record, run->report,
+                                            QFile::encodeName(input).toStdString()};
         files::WriteWholeFile(QFile::encodeName(outputPath).toStdString(),
                               format.write(source, format.air));
         const std::string written = format.writtenName(run->record.ModelName);
         if (written != run->record.ModelName) {
             Complain(input, "the model name is written as \"" + written + "\" (" +
-                                std::string(TransliterationStandard) + ")");
+                                std::string(exchange::TransliterationStandard) + ")");
         }
         std::printf("%s\n", qUtf8Printable(outputPath));
         return true;
-    } catch (const ExportRefused& refused) {
+    } catch (const exchange::ExportRefused& refused) {
         Complain(input, Phrase(refused, format));
     } catch (const calc::Failure& failure) {
         Complain(input, failure.what());
@@ -155,7 +157,8 @@ int Export(const QStringList& arguments) {
                                            QStringLiteral("--format NAME [-o OUT] FILE..."))) {
         return *exit;
     }
-    const ExportFormat* chosen = FindExportFormat(parser.value(format).toStdString());
+    const exchange::ExportFormat* chosen =
+        exchange::FindExportFormat(parser.value(format).toStdString());
     const QStringList inputs = parser.positionalArguments();
     if (chosen == nullptr) {
         return UsageError("export", QStringLiteral("--format must be one of ") + FormatNames());

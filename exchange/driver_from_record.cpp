@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace vufelor {
+namespace vufelor::exchange {
 namespace {
 
 // A value that the formats can hold: finite as a double.
@@ -48,4 +48,4 @@ ExportedDriver DriverFromRecord(const calc::SpeakerRecord& record, const analysi
     return driver;
 }
 
-} // namespace vufelor
+} // namespace vufelor::exchange

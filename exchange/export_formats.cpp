@@ -5,7 +5,7 @@
 #include "exchange/transliteration.h"
 #include "exchange/winisd_driver.h"
 
-namespace vufelor {
+namespace vufelor::exchange {
 namespace {
 
 std::string Kept(std::string_view model) {
@@ -54,4 +54,4 @@ const ExportFormat* FindExportFormat(std::string_view name) {
     return nullptr;
 }
 
-} // namespace vufelor
+} // namespace vufelor::exchange

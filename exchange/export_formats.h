@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace vufelor {
+namespace vufelor::exchange {
 
 // What an export is written from: one driver after both steps and its report.
 struct ExportSource {
@@ -40,4 +40,4 @@ extern const std::array<ExportFormat, 4> ExportFormats;
 // The format with that --format name; nullptr when there is none.
 const ExportFormat* FindExportFormat(std::string_view name);
 
-} // namespace vufelor
+} // namespace vufelor::exchange

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-namespace vufelor {
+namespace vufelor::exchange {
 
 // Why an export writes nothing. The front ends phrase it in their own language.
 class ExportRefused : public std::runtime_error {
@@ -25,4 +25,4 @@ private:
     std::string subject_;
 };
 
-} // namespace vufelor
+} // namespace vufelor::exchange

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace vufelor {
+namespace vufelor::exchange {
 
 // What the driver files of enclosure-design programs hold, in SI units. Each writer converts to
 // its own format's units.
@@ -39,4 +39,4 @@ struct ExportedDriver {
 // not a number, a negative square root for instance.
 ExportedDriver DriverFromRecord(const calc::SpeakerRecord& record, const analysis::Air& air);
 
-} // namespace vufelor
+} // namespace vufelor::exchange

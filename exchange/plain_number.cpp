@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace vufelor {
+namespace vufelor::exchange {
 
 std::string PlainNumber(double value) {
     // Fixed notation keeps readers that know no exponent happy; beyond these sizes it would
@@ -18,4 +18,4 @@ std::string PlainNumber(double value) {
     return std::string(text.data(), written.ptr);
 }
 
-} // namespace vufelor
+} // namespace vufelor::exchange

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace vufelor {
+namespace vufelor::exchange {
 namespace {
 
 QString Number(long double value, const char* quantity) {
@@ -121,4 +121,4 @@ std::string QSpeakersProject(const ExportedDriver& d) {
     return bytes.toStdString();
 }
 
-} // namespace vufelor
+} // namespace vufelor::exchange

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace vufelor {
+namespace vufelor::exchange {
 
 // A QSpeakers project (.qsp) holding the driver and the boxes of a new QSpeakers 1.6 project, the
 // sealed one sized for the driver (the flattest closed box, Qtc 0.707). Its speaker element is also
@@ -16,4 +16,4 @@ std::string QSpeakersProject(const ExportedDriver& driver);
 
 inline constexpr const char* QSpeakersFormatName = "QSpeakers";
 
-} // namespace vufelor
+} // namespace vufelor::exchange

@@ -6,7 +6,7 @@
 #include <array>
 #include <cctype>
 
-namespace vufelor {
+namespace vufelor::exchange {
 namespace {
 
 // а to я (U+0430 to U+044F) in GOST 7.79-2000 system B; ц before е, и, ы, й is "c" there.
@@ -106,4 +106,4 @@ std::string LatinTransliteration(std::string_view utf8) {
     return latin;
 }
 
-} // namespace vufelor
+} // namespace vufelor::exchange

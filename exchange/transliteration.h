@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace vufelor {
+namespace vufelor::exchange {
 
 // The standard that Latin model names follow: Cyrillic letters as GOST 7.79-2000 system B
 // (ISO 9:1995 with letter combinations in place of diacritics) spells them.
@@ -15,4 +15,4 @@ inline constexpr std::string_view TransliterationStandard = "GOST 7.79-2000 syst
 // capitalised like its word: "Ш" gives "Sh" in "Шар" and "SH" in "ШК".
 std::string LatinTransliteration(std::string_view utf8);
 
-} // namespace vufelor
+} // namespace vufelor::exchange

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-namespace vufelor {
+namespace vufelor::exchange {
 namespace {
 
 // Positions (from 1) in ParState, WinISD's order of parameters, and their marks: E entered,
@@ -113,4 +113,4 @@ std::string WinIsdDriver(const ExportedDriver& d) {
     return lines.take();
 }
 
-} // namespace vufelor
+} // namespace vufelor::exchange

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace vufelor {
+namespace vufelor::exchange {
 
 // A WinISD driver file (.wdr): a [Driver] section of Key=Value lines in SI units, CR LF line
 // ends. The measured values are marked entered in its ParState, the derived ones calculated.
@@ -15,4 +15,4 @@ std::string WinIsdDriver(const ExportedDriver& driver);
 
 inline constexpr const char* WinIsdFormatName = "WinISD";
 
-} // namespace vufelor
+} // namespace vufelor::exchange

@@ -17,8 +17,8 @@ constexpr analysis::RunStepsFirst RunStepsFirst = {
     "Сначала рассчитайте параметры динамика: введите Fs, F1, F2, массу груза и частоту с грузом "
     "и нажмите нижнюю кнопку «Ok»"};
 
-std::string Refusal(const ExportRefused& refused, const ExportFormat& format) {
-    if (refused.reason() == ExportRefused::Reason::NotComputable) {
+std::string Refusal(const exchange::ExportRefused& refused, const exchange::ExportFormat& format) {
+    if (refused.reason() == exchange::ExportRefused::Reason::NotComputable) {
         return "Из этих результатов не получается величина " + refused.subject() +
                ": проверьте измерения";
     }
@@ -29,19 +29,19 @@ std::string Refusal(const ExportRefused& refused, const ExportFormat& format) {
 
 std::string ExportDriver(const calc::SpeakerRecord& record, const calc::FieldAccess& fields,
                          const analysis::StepFrequencies& frequencies, const std::string& path,
-                         const ExportFormat& format) {
+                         const exchange::ExportFormat& format) {
     analysis::RequireBothSteps(fields, RunStepsFirst);
     calc::SpeakerRecord shown = record;
     shown.ModelName = fields.text(calc::field::ModelName);
     const analysis::DriverReport report = WindowDriverReport(record, fields, frequencies);
     // A spreadsheet set to a decimal comma reads the CSV of its own locale.
-    const ExportSource source{shown, report, path,
-                              fields.separator() == U',' ? report::CsvStyle::DecimalComma
-                                                         : report::CsvStyle::Rfc4180};
+    const exchange::ExportSource source{shown, report, path,
+                                        fields.separator() == U',' ? report::CsvStyle::DecimalComma
+                                                                   : report::CsvStyle::Rfc4180};
     std::string bytes;
     try {
         bytes = format.write(source, format.air);
-    } catch (const ExportRefused& refused) {
+    } catch (const exchange::ExportRefused& refused) {
         throw calc::Failure(Refusal(refused, format));
     }
     files::WriteWholeFile(path, bytes);

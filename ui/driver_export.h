@@ -18,6 +18,6 @@ namespace vufelor {
 // it, else an empty text. The record stays as it is.
 std::string ExportDriver(const calc::SpeakerRecord& record, const calc::FieldAccess& fields,
                          const analysis::StepFrequencies& frequencies, const std::string& path,
-                         const ExportFormat& format);
+                         const exchange::ExportFormat& format);
 
 } // namespace vufelor

@@ -57,7 +57,7 @@ struct SaveFilter {
     QString filter; // as the dialog lists it
     QString suffix; // added to a name without one
     SaveType type;
-    const ExportFormat* format;
+    const exchange::ExportFormat* format;
 };
 
 QString FromUtf8(std::string_view text) {
@@ -72,7 +72,7 @@ const std::vector<SaveFilter>& SaveFilters() {
             {QStringLiteral("Файл параметров (*)"), QString(), SaveType::ParameterFile, nullptr},
             {QStringLiteral("Отчёт (*.pdf)"), QStringLiteral("pdf"), SaveType::Report, nullptr},
         };
-        for (const ExportFormat& format : ExportFormats) {
+        for (const exchange::ExportFormat& format : exchange::ExportFormats) {
             all.push_back({FromUtf8(format.dialogText), FromUtf8(format.extension),
                            SaveType::Export, &format});
         }

@@ -5,9 +5,11 @@
 
 class QWidget;
 
-namespace vufelor {
-
+namespace vufelor::exchange {
 struct ExportFormat;
+} // namespace vufelor::exchange
+
+namespace vufelor {
 
 // What "Открыть" is asked to read: the file type chosen in its dialog.
 enum class OpenKind {
@@ -35,7 +37,7 @@ enum class SaveType { ParameterFile, Report, Export };
 struct SaveChoice {
     std::string path; // the system's bytes
     SaveType type = SaveType::ParameterFile;
-    const ExportFormat* format = nullptr; // the export's, for SaveType::Export
+    const exchange::ExportFormat* format = nullptr; // the export's, for SaveType::Export
 };
 
 // The platform's save dialog. The parameter file type takes any name as typed; the other types

@@ -21,10 +21,11 @@
 #include <functional>
 #include <string>
 
-using namespace vufelor;
+using namespace vufelor::exchange;
 using vufelor::calc::FieldTable;
 using vufelor::calc::SpeakerRecord;
 using vufelor::files::ReadWholeFile;
+namespace analysis = vufelor::analysis;
 
 namespace {
 

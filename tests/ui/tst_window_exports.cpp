@@ -29,11 +29,12 @@ using Writer = std::function<std::string(const vufelor::calc::SpeakerRecord&)>;
 
 // What each driver file holds of a record: QSpeakers in the program's air, WinISD in its own.
 std::string QSpeakersOf(const vufelor::calc::SpeakerRecord& record) {
-    return vufelor::QSpeakersProject(
-        vufelor::DriverFromRecord(record, vufelor::analysis::ProgramAir));
+    return vufelor::exchange::QSpeakersProject(
+        vufelor::exchange::DriverFromRecord(record, vufelor::analysis::ProgramAir));
 }
 std::string WinIsdOf(const vufelor::calc::SpeakerRecord& record) {
-    return vufelor::WinIsdDriver(vufelor::DriverFromRecord(record, vufelor::analysis::WinIsdAir));
+    return vufelor::exchange::WinIsdDriver(
+        vufelor::exchange::DriverFromRecord(record, vufelor::analysis::WinIsdAir));
 }
 
 // The number after "key=" in a WinISD file.
