@@ -9,9 +9,9 @@
 int main(int argc, char* argv[]) {
     // The program takes no arguments: the toolkit sees only the program's name.
     int toolkitArgc = argc > 0 ? 1 : 0;
-    vufelor::FontConfigurationLoader fontConfiguration;
+    vufelor::ui::FontConfigurationLoader fontConfiguration;
     QApplication application(toolkitArgc, argv);
-    vufelor::LoadQtTranslation(application);
+    vufelor::ui::LoadQtTranslation(application);
     fontConfiguration.wait();
     TForm1 Form1;
     Form1.show();

@@ -1,6 +1,6 @@
 #include "ui/curve_messages.h"
 
-namespace vufelor {
+namespace vufelor::ui {
 namespace {
 
 using sweep::CurveProblem;
@@ -53,4 +53,4 @@ std::string CurveMessage(const sweep::CurveError& error) {
     return error.line() > 0 ? "Строка " + std::to_string(error.line()) + ": " + words : words;
 }
 
-} // namespace vufelor
+} // namespace vufelor::ui

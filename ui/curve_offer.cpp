@@ -10,7 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace vufelor {
+namespace vufelor::ui {
 
 std::optional<OpenKind> ConfirmOpenKind(QWidget* parent, const FileToOpen& chosen) {
     if (chosen.kind != OpenKind::ParameterFile)
@@ -45,4 +45,4 @@ std::optional<OpenKind> ConfirmOpenKind(QWidget* parent, const FileToOpen& chose
     return std::nullopt;
 }
 
-} // namespace vufelor
+} // namespace vufelor::ui

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace vufelor {
+namespace vufelor::ui {
 
 // What a file chosen in the open dialog is opened as. The file type chosen, except where the
 // default type, the parameter file, was left on a file that is plainly an impedance curve: read
@@ -15,4 +15,4 @@ namespace vufelor {
 // user declines.
 std::optional<OpenKind> ConfirmOpenKind(QWidget* parent, const FileToOpen& chosen);
 
-} // namespace vufelor
+} // namespace vufelor::ui

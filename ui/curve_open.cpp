@@ -9,7 +9,7 @@
 #include "sweep/reading_fields.h"
 #include "ui/curve_messages.h"
 
-namespace vufelor {
+namespace vufelor::ui {
 namespace {
 
 double TypedRe(const calc::FieldAccess& fields) {
@@ -126,4 +126,4 @@ void CurveSession::OpenWeighted(calc::FieldAccess& fields, sweep::Curve curve, d
     view_ = std::move(view);
 }
 
-} // namespace vufelor
+} // namespace vufelor::ui

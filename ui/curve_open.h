@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace vufelor {
+namespace vufelor::ui {
 
 // What the curve window shows: the curves opened, the readings, the fit and what the fields got.
 struct CurveView {
@@ -44,4 +44,4 @@ private:
     double re_ = 0.0; // the Re the free curve was read with
 };
 
-} // namespace vufelor
+} // namespace vufelor::ui

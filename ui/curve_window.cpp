@@ -13,7 +13,7 @@
 #include <complex>
 #include <numbers>
 
-namespace vufelor {
+namespace vufelor::ui {
 namespace {
 
 constexpr int ModelSteps = 500; // points of a model line across the window's plot
@@ -134,4 +134,4 @@ void OpenCurveAndShow(QWidget* owner, calc::FieldAccess& fields, const std::stri
     window->raise();
 }
 
-} // namespace vufelor
+} // namespace vufelor::ui

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace vufelor {
+namespace vufelor::ui {
 
 // "Открыть" for an impedance curve (see CurveSession), then the curve window: a separate,
 // non-modal window beside the main one, in Russian, with the measured |Z| and phase, the fitted
@@ -17,4 +17,4 @@ namespace vufelor {
 void OpenCurveAndShow(QWidget* owner, calc::FieldAccess& fields, const std::string& path,
                       bool withWeight);
 
-} // namespace vufelor
+} // namespace vufelor::ui

@@ -4,11 +4,11 @@
 
 #include <string>
 
-namespace vufelor {
+namespace vufelor::ui {
 
 char32_t SeparatorOf(const QLocale& locale) {
     const std::u32string symbol = locale.decimalPoint().toStdU32String();
     return calc::DecimalSeparatorFor(symbol);
 }
 
-} // namespace vufelor
+} // namespace vufelor::ui

@@ -8,7 +8,7 @@
 #include "report/report_writers.h"
 #include "ui/window_report.h"
 
-namespace vufelor {
+namespace vufelor::ui {
 namespace {
 
 constexpr analysis::RunStepsFirst RunStepsFirst = {
@@ -52,4 +52,4 @@ std::string ExportDriver(const calc::SpeakerRecord& record, const calc::FieldAcc
     return "Название модели записано латиницей (ГОСТ 7.79-2000, система Б): " + written;
 }
 
-} // namespace vufelor
+} // namespace vufelor::ui

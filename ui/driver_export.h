@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace vufelor {
+namespace vufelor::ui {
 
 // "Сохранить" as a file of another program or a report document: the results of both steps as
 // the record holds them, with the model name that Edit11 shows, replacing the file whole. The
@@ -20,4 +20,4 @@ std::string ExportDriver(const calc::SpeakerRecord& record, const calc::FieldAcc
                          const analysis::StepFrequencies& frequencies, const std::string& path,
                          const exchange::ExportFormat& format);
 
-} // namespace vufelor
+} // namespace vufelor::ui

@@ -6,7 +6,7 @@
 
 #include <exception>
 
-namespace vufelor {
+namespace vufelor::ui {
 
 QString ApplicationTitle(const QString& programFile) {
     QString name = QFileInfo(programFile).fileName();
@@ -62,4 +62,4 @@ void RunCommand(QWidget* owner, const std::function<void()>& command) noexcept {
     }
 }
 
-} // namespace vufelor
+} // namespace vufelor::ui

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace vufelor {
+namespace vufelor::ui {
 
 // The program's title, as the error box shows it: the program file's name without its folder
 // and without everything from its first point on, every character after the first in lower case.
@@ -27,4 +27,4 @@ void ShowNoteBox(QWidget* owner, const QString& message);
 // further: the event loop never sees an exception, and the program goes on.
 void RunCommand(QWidget* owner, const std::function<void()>& command) noexcept;
 
-} // namespace vufelor
+} // namespace vufelor::ui

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vufelor {
+namespace vufelor::ui {
 namespace {
 
 std::string SystemPath(const QString& path) {
@@ -131,4 +131,4 @@ std::optional<SaveChoice> AskFileToSave(QWidget* parent, const std::string& mode
     return SaveChoice{SystemPath(path), chosen.type, chosen.format};
 }
 
-} // namespace vufelor
+} // namespace vufelor::ui

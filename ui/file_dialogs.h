@@ -9,7 +9,7 @@ namespace vufelor::exchange {
 struct ExportFormat;
 } // namespace vufelor::exchange
 
-namespace vufelor {
+namespace vufelor::ui {
 
 // What "Открыть" is asked to read: the file type chosen in its dialog.
 enum class OpenKind {
@@ -45,4 +45,4 @@ struct SaveChoice {
 // proposes the model name as the file's name.
 std::optional<SaveChoice> AskFileToSave(QWidget* parent, const std::string& modelName);
 
-} // namespace vufelor
+} // namespace vufelor::ui

@@ -6,7 +6,7 @@
 
 #include <system_error>
 
-namespace vufelor {
+namespace vufelor::ui {
 
 FontConfigurationLoader::FontConfigurationLoader() {
 #ifdef VUFELOR_HAVE_FONTCONFIG
@@ -29,4 +29,4 @@ void FontConfigurationLoader::wait() {
         thread_.join();
 }
 
-} // namespace vufelor
+} // namespace vufelor::ui

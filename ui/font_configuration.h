@@ -2,7 +2,7 @@
 
 #include <thread>
 
-namespace vufelor {
+namespace vufelor::ui {
 
 // Reads the system's font configuration on a thread of its own while the toolkit connects to
 // the display. The window's first text needs it, and parsing it takes about as long as the
@@ -22,4 +22,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace vufelor
+} // namespace vufelor::ui

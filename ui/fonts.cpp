@@ -4,7 +4,7 @@
 #include <QFontDatabase>
 #include <QWidget>
 
-namespace vufelor {
+namespace vufelor::ui {
 
 // A face that the font database does not know sends every font that names it through
 // fontconfig's fallback search, a sort of all installed fonts, before the substitute is found.
@@ -44,4 +44,4 @@ void ApplyFonts(QWidget* root) {
         ApplyFont(control);
 }
 
-} // namespace vufelor
+} // namespace vufelor::ui

@@ -4,7 +4,7 @@ class QFont;
 class QString;
 class QWidget;
 
-namespace vufelor {
+namespace vufelor::ui {
 
 // The installed face to draw a face of the layout with: the face itself where it is installed,
 // otherwise Liberation Sans, which has Arial's metrics and is the closest match for
@@ -18,4 +18,4 @@ QFont WindowFont();
 // "fontPixels" properties; bold and italic come with the control's font itself.
 void ApplyFonts(QWidget* root);
 
-} // namespace vufelor
+} // namespace vufelor::ui

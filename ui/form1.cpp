@@ -52,12 +52,12 @@ constexpr Qt::WindowFlags WindowFrame = Qt::Window | Qt::CustomizeWindowHint | Q
 TForm1::TForm1(QWidget* parent) : QWidget(parent, WindowFrame) {
     // Set before the controls exist, so that none of them first lays out its text in the
     // system's default face.
-    setFont(vufelor::WindowFont());
+    setFont(vufelor::ui::WindowFont());
     ui.setupUi(this);
-    vufelor::ApplyFonts(this);
+    vufelor::ui::ApplyFonts(this);
     for (QLabel* label : findChildren<QLabel*>())
         FitToText(label);
-    vufelor::ApplyHintTiming(this);
+    vufelor::ui::ApplyHintTiming(this);
 
     // The window stands on the button-face colour; labels have no background of their own.
     QPalette face = palette();
@@ -74,7 +74,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, WindowFrame) {
     menuText.setColor(QPalette::ButtonText, QApplication::palette("QMenu").color(QPalette::Text));
     ui.Button4->setPalette(menuText);
 
-    separator_ = vufelor::SeparatorOf(QLocale::system());
+    separator_ = vufelor::ui::SeparatorOf(QLocale::system());
 
     wire(ui.Button1, &TForm1::Button1Click);
     wire(ui.Button2, &TForm1::Button2Click);
@@ -87,7 +87,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, WindowFrame) {
 
 void TForm1::wire(QPushButton* button, void (TForm1::*handler)()) {
     connect(button, &QPushButton::clicked, this, [this, handler] {
-        vufelor::RunCommand(this, [this, handler] { (this->*handler)(); });
+        vufelor::ui::RunCommand(this, [this, handler] { (this->*handler)(); });
     });
 }
 
@@ -132,12 +132,12 @@ void TForm1::Button2Click() {
 
 // The window stays in the report layout even when printing fails; "Возврат" brings it back.
 void TForm1::Button3Click() {
-    vufelor::ShowPrintLayout(*this);
-    vufelor::PrintWindow(*this);
+    vufelor::ui::ShowPrintLayout(*this);
+    vufelor::ui::PrintWindow(*this);
 }
 
 void TForm1::Button4Click() {
-    vufelor::ShowEditLayout(*this);
+    vufelor::ui::ShowEditLayout(*this);
 }
 
 void TForm1::Button5Click() {
@@ -147,39 +147,40 @@ void TForm1::Button5Click() {
 // The file type chosen in the dialog says what the file is, unless the file plainly says
 // otherwise.
 void TForm1::Button6Click() {
-    const std::optional<vufelor::FileToOpen> chosen = vufelor::AskFileToOpen(this);
+    const std::optional<vufelor::ui::FileToOpen> chosen = vufelor::ui::AskFileToOpen(this);
     if (!chosen)
         return;
-    const std::optional<vufelor::OpenKind> kind = vufelor::ConfirmOpenKind(this, *chosen);
+    const std::optional<vufelor::ui::OpenKind> kind = vufelor::ui::ConfirmOpenKind(this, *chosen);
     if (!kind)
         return;
-    if (*kind == vufelor::OpenKind::ParameterFile) {
+    if (*kind == vufelor::ui::OpenKind::ParameterFile) {
         vufelor::files::OpenParameterFile(record_, *this,
                                           [&] { return std::optional(chosen->path); });
         return;
     }
-    vufelor::OpenCurveAndShow(this, *this, chosen->path, *kind == vufelor::OpenKind::LoadedCurve);
+    vufelor::ui::OpenCurveAndShow(this, *this, chosen->path,
+                                  *kind == vufelor::ui::OpenKind::LoadedCurve);
 }
 
 // The type chosen in the save dialog decides what is written: the parameter file, as always, the
 // PDF report, or the driver for another program.
 void TForm1::Button7Click() {
-    const auto choice = vufelor::AskFileToSave(this, text(vufelor::calc::field::ModelName));
+    const auto choice = vufelor::ui::AskFileToSave(this, text(vufelor::calc::field::ModelName));
     if (!choice)
         return;
     switch (choice->type) {
-    case vufelor::SaveType::ParameterFile:
+    case vufelor::ui::SaveType::ParameterFile:
         vufelor::files::SaveParameterFile(record_, *this,
                                           [&choice] { return std::optional(choice->path); });
         return;
-    case vufelor::SaveType::Report:
-        vufelor::SaveWindowReport(record_, *this, stepFrequencies_, choice->path);
+    case vufelor::ui::SaveType::Report:
+        vufelor::ui::SaveWindowReport(record_, *this, stepFrequencies_, choice->path);
         return;
-    case vufelor::SaveType::Export: {
-        const std::string note =
-            vufelor::ExportDriver(record_, *this, stepFrequencies_, choice->path, *choice->format);
+    case vufelor::ui::SaveType::Export: {
+        const std::string note = vufelor::ui::ExportDriver(record_, *this, stepFrequencies_,
+                                                           choice->path, *choice->format);
         if (!note.empty()) {
-            vufelor::ShowNoteBox(this, QString::fromStdString(note));
+            vufelor::ui::ShowNoteBox(this, QString::fromStdString(note));
         }
     }
     }
@@ -187,7 +188,7 @@ void TForm1::Button7Click() {
 
 void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange)
-        separator_ = vufelor::SeparatorOf(QLocale::system());
+        separator_ = vufelor::ui::SeparatorOf(QLocale::system());
     QWidget::changeEvent(event);
 }
 

@@ -15,6 +15,8 @@ class QPushButton;
 // The program's one window: the input and result fields, the two step buttons, the file,
 // print and exit buttons. It owns the speaker record for the program's whole life and lets
 // the commands reach its fields by their control names.
+// It stays outside vufelor::ui: its meta-object class name, which accessibility tools (UI
+// Automation's ClassName on Windows) report for the window, is the form's name, TForm1.
 class TForm1 : public QWidget, public vufelor::calc::FieldAccess {
     Q_OBJECT
 

@@ -5,7 +5,7 @@
 #include <QStyleFactory>
 #include <QWidget>
 
-namespace vufelor {
+namespace vufelor::ui {
 namespace {
 
 // The application's style, except that a hint appears after the pointer has rested 500 ms.
@@ -34,4 +34,4 @@ void ApplyHintTiming(QWidget* root) {
     }
 }
 
-} // namespace vufelor
+} // namespace vufelor::ui

@@ -9,7 +9,7 @@
 
 #include <initializer_list>
 
-namespace vufelor {
+namespace vufelor::ui {
 namespace {
 
 void SetBackground(QWidget& window, const QColor& colour) {
@@ -51,4 +51,4 @@ void ShowEditLayout(TForm1& window) {
     ShowLayout(window, false);
 }
 
-} // namespace vufelor
+} // namespace vufelor::ui

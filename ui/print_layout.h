@@ -2,7 +2,7 @@
 
 class TForm1;
 
-namespace vufelor {
+namespace vufelor::ui {
 
 // The report sheet that "На печать" prints: white background, no frames around the input,
 // measurement and result areas, none of the measurement fields and none of the step, print and
@@ -12,4 +12,4 @@ void ShowPrintLayout(TForm1& window);
 // Back to the layout the window starts with, the start-up invitation above the inputs included.
 void ShowEditLayout(TForm1& window);
 
-} // namespace vufelor
+} // namespace vufelor::ui

@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-namespace vufelor {
+namespace vufelor::ui {
 
 bool LoadQtTranslation(QCoreApplication& application) {
     // Owned by the application, which keeps it installed for its whole life.
@@ -26,4 +26,4 @@ bool LoadQtTranslation(QCoreApplication& application) {
     return false;
 }
 
-} // namespace vufelor
+} // namespace vufelor::ui

@@ -2,7 +2,7 @@
 
 class QCoreApplication;
 
-namespace vufelor {
+namespace vufelor::ui {
 
 // Loads Qt's own translation of its standard dialogs (file dialogs, message box buttons) for the
 // system's language, so that they speak Russian on a Russian system like the window does. Looked
@@ -11,4 +11,4 @@ namespace vufelor {
 // Returns whether a translation was loaded.
 bool LoadQtTranslation(QCoreApplication& application);
 
-} // namespace vufelor
+} // namespace vufelor::ui

@@ -8,7 +8,7 @@
 #include <QPrinterInfo>
 #include <QWidget>
 
-namespace vufelor {
+namespace vufelor::ui {
 namespace {
 
 // The layout's pixels, at the design size, are 96 to the inch.
@@ -42,4 +42,4 @@ void PrintWindow(QWidget& window, QPrinter& printer) {
         throw calc::Failure("The print job failed");
 }
 
-} // namespace vufelor
+} // namespace vufelor::ui

@@ -3,7 +3,7 @@
 class QPrinter;
 class QWidget;
 
-namespace vufelor {
+namespace vufelor::ui {
 
 // Prints the window's client area, exactly as it is shown now, as one page on the system's
 // default printer: at the page's printable top-left corner and at the size it has on the
@@ -14,4 +14,4 @@ void PrintWindow(QWidget& window);
 // The same on the given printer.
 void PrintWindow(QWidget& window, QPrinter& printer);
 
-} // namespace vufelor
+} // namespace vufelor::ui

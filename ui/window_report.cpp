@@ -6,7 +6,7 @@
 
 #include <QDate>
 
-namespace vufelor {
+namespace vufelor::ui {
 
 void SaveWindowReport(const calc::SpeakerRecord& record, const calc::FieldAccess& fields,
                       const analysis::StepFrequencies& frequencies, const std::string& path) {
@@ -26,4 +26,4 @@ analysis::DriverReport WindowDriverReport(const calc::SpeakerRecord& record,
                                    analysis::DefaultResolutions(), fields.separator());
 }
 
-} // namespace vufelor
+} // namespace vufelor::ui

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace vufelor {
+namespace vufelor::ui {
 
 // The window's driver through the steps once more, from the readings its results came from
 // (F1 and F2 as the last mechanical step took them), as the command line does with a file: the
@@ -22,4 +22,4 @@ analysis::DriverReport WindowDriverReport(const calc::SpeakerRecord& record,
 void SaveWindowReport(const calc::SpeakerRecord& record, const calc::FieldAccess& fields,
                       const analysis::StepFrequencies& frequencies, const std::string& path);
 
-} // namespace vufelor
+} // namespace vufelor::ui

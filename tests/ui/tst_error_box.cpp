@@ -52,7 +52,7 @@ void TestErrorBox::title_data() {
 void TestErrorBox::title() {
     QFETCH(QString, programFile);
     QFETCH(QString, title);
-    QCOMPARE(vufelor::ApplicationTitle(programFile), title);
+    QCOMPARE(vufelor::ui::ApplicationTitle(programFile), title);
 }
 
 void TestErrorBox::period_data() {
@@ -87,7 +87,7 @@ void TestErrorBox::period_data() {
 void TestErrorBox::period() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(vufelor::WithClosingPeriod(message), shown);
+    QCOMPARE(vufelor::ui::WithClosingPeriod(message), shown);
 }
 
 void TestErrorBox::commandFailure_data() {
@@ -119,7 +119,7 @@ void TestErrorBox::commandFailure() {
 
     BoxCloser closer;
     int runs = 0;
-    vufelor::RunCommand(&owner, [&] {
+    vufelor::ui::RunCommand(&owner, [&] {
         ++runs;
         switch (thrown) {
         case FailureMessage:

@@ -107,9 +107,9 @@ void TestPrintLayout::layouts() {
 
     for (const QString& step : steps) {
         if (step == "p")
-            vufelor::ShowPrintLayout(form);
+            vufelor::ui::ShowPrintLayout(form);
         else if (step == "e")
-            vufelor::ShowEditLayout(form);
+            vufelor::ui::ShowEditLayout(form);
         else
             QTest::mouseClick(form.controls().Button4, Qt::LeftButton);
     }
@@ -160,7 +160,7 @@ void TestPrintLayout::openInPrintLayout() {
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    vufelor::ShowPrintLayout(form);
+    vufelor::ui::ShowPrintLayout(form);
     // What "Открыть" does, with the file chosen here instead of in the dialog.
     vufelor::files::OpenParameterFile(
         form.record(), form, [&] { return std::optional(QFile::encodeName(path).toStdString()); });

@@ -55,7 +55,7 @@ private:
 };
 
 void TestQtTranslation::initTestCase() {
-    loaded_ = vufelor::LoadQtTranslation(*QCoreApplication::instance());
+    loaded_ = vufelor::ui::LoadQtTranslation(*QCoreApplication::instance());
     // The Russian run needs Debian's qt6-translations-l10n, which scripts/setup installs.
     QCOMPARE(loaded_, RussianSystem());
 }

@@ -165,11 +165,11 @@ void TestWindowCommands::separatorOfLocale_data() {
 void TestWindowCommands::separatorOfLocale() {
     QFETCH(QLocale, locale);
     QFETCH(char32_t, separator);
-    QCOMPARE(vufelor::SeparatorOf(locale), separator);
+    QCOMPARE(vufelor::ui::SeparatorOf(locale), separator);
 }
 
 void TestWindowCommands::separatorFromSystem() {
-    const char32_t system = vufelor::SeparatorOf(QLocale::system());
+    const char32_t system = vufelor::ui::SeparatorOf(QLocale::system());
     if (qgetenv("LC_ALL").startsWith("ru_RU"))
         QCOMPARE(system, char32_t(U','));
 

@@ -416,9 +416,9 @@ void TestWindowLayout::window() {
     QCOMPARE(form.palette().color(QPalette::Window),
              QApplication::palette().color(QPalette::Button));
 
-    QCOMPARE(form.font().family(), vufelor::InstalledFace(QStringLiteral("Arial")));
+    QCOMPARE(form.font().family(), vufelor::ui::InstalledFace(QStringLiteral("Arial")));
     QCOMPARE(form.font().pixelSize(), 13);
-    QCOMPARE(QFontInfo(form.font()).family(), vufelor::InstalledFace(QStringLiteral("Arial")));
+    QCOMPARE(QFontInfo(form.font()).family(), vufelor::ui::InstalledFace(QStringLiteral("Arial")));
 
     const QPushButton* back = form.controls().Button4;
     QCOMPARE(back->palette().color(QPalette::ButtonText),
@@ -520,8 +520,8 @@ void TestWindowLayout::controls() {
         QCOMPARE(font.italic(), want.italic);
         // Drawn in the named face where it is installed, otherwise in its metric twin.
         QCOMPARE(QFontInfo(font).family(),
-                 vufelor::InstalledFace(want.face == Arial ? QStringLiteral("Arial")
-                                                           : QStringLiteral("MS Sans Serif")));
+                 vufelor::ui::InstalledFace(want.face == Arial ? QStringLiteral("Arial")
+                                                               : QStringLiteral("MS Sans Serif")));
     }
 
     QCOMPARE(control->isVisibleTo(&form), want.shownAtStart);
@@ -550,7 +550,7 @@ void TestWindowLayout::installedFaces_data() {
 void TestWindowLayout::installedFaces() {
     QFETCH(QString, face);
     QFETCH(QString, installed);
-    QCOMPARE(vufelor::InstalledFace(face), installed);
+    QCOMPARE(vufelor::ui::InstalledFace(face), installed);
 }
 
 void TestWindowLayout::label37CutsLongText() {

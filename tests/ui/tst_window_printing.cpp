@@ -148,7 +148,7 @@ void TestWindowPrinting::printerCannotStart() {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QDir::temp().filePath("no-such-folder-of-vufelor/page.pdf"));
     try {
-        vufelor::PrintWindow(form, printer);
+        vufelor::ui::PrintWindow(form, printer);
         QFAIL("printing into a missing folder succeeded");
     } catch (const vufelor::calc::Failure& failure) {
         QCOMPARE(failure.what(), "The printer could not start the print job");
