@@ -150,14 +150,25 @@ void TForm1::Button6Click() {
     const std::optional<vufelor::FileToOpen> chosen = vufelor::AskFileToOpen(this);
     if (!chosen)
         return;
-    const std::optional<vufelor::OpenKind> kind = vufelor::ConfirmOpenKind(this, *chosen);
+    open(chosen->path, chosen->kind);
+}
+
+void TForm1::openCurveFile(const std::string& path) {
+    // Should it ask for Re first, "Открыть" then starts where the file is.
+    vufelor::RememberFolderOf(path);
+    vufelor::RunCommand(this, [&] { open(path, vufelor::OpenKind::FreeAirCurve); });
+}
+
+void TForm1::open(const std::string& path, vufelor::OpenKind chosen) {
+    const std::optional<vufelor::OpenKind> kind =
+        vufelor::ConfirmOpenKind(this, vufelor::FileToOpen{path, chosen});
     if (!kind)
         return;
     if (*kind == vufelor::OpenKind::ParameterFile) {
-        vufelor::OpenParameterFile(record_, *this, [&] { return std::optional(chosen->path); });
+        vufelor::OpenParameterFile(record_, *this, [&] { return std::optional(path); });
         return;
     }
-    vufelor::OpenCurveAndShow(this, *this, chosen->path, *kind == vufelor::OpenKind::LoadedCurve);
+    vufelor::OpenCurveAndShow(this, *this, path, *kind == vufelor::OpenKind::LoadedCurve);
 }
 
 // The type chosen in the save dialog decides what is written: the parameter file, as always, the
