@@ -28,23 +28,6 @@ double Peak(const std::vector<float>& samples) {
     return peak;
 }
 
-// The sweep's delay in input L: the peak of their cross-correlation.
-std::size_t Latency(const std::vector<double>& left, const Stimulus& stimulus) {
-    const std::size_t n = FastLength(left.size() + stimulus.samples.size());
-    const std::vector<double> played(stimulus.samples.begin(), stimulus.samples.end());
-    std::vector<std::complex<double>> product = RealSpectrum(left, n);
-    const std::vector<std::complex<double>> reference = RealSpectrum(played, n);
-    for (std::size_t i = 0; i < product.size(); ++i)
-        product[i] *= std::conj(reference[i]);
-    const std::vector<double> correlation = InverseRealSpectrum(product, n);
-    // Only non-negative lags: nothing is recorded before it is played.
-    std::size_t best = 0;
-    for (std::size_t lag = 0; lag < left.size(); ++lag)
-        if (std::abs(correlation[lag]) > std::abs(correlation[best]))
-            best = lag;
-    return best;
-}
-
 // The spectrum between bins taken as the straight line through them, summed over the band
 // [low, high] (in bins): bin i's weight is the integral of its triangle, 1 at i and 0 at i ± 1,
 // over the band. The band's sum is then centred on its frequency however few bins it holds,
@@ -68,6 +51,53 @@ std::vector<double> LogGrid(double from, double to, int pointsPerOctave) {
         grid[std::size_t(i)] = from * std::exp2(octaves * i / steps);
     grid.back() = to;
     return grid;
+}
+
+std::size_t SweepLatency(const std::vector<double>& left, const Stimulus& stimulus) {
+    const std::size_t n = FastLength(left.size() + stimulus.samples.size());
+    const std::vector<double> played(stimulus.samples.begin(), stimulus.samples.end());
+    std::vector<std::complex<double>> product = RealSpectrum(left, n);
+    const std::vector<std::complex<double>> reference = RealSpectrum(played, n);
+    for (std::size_t i = 0; i < product.size(); ++i)
+        product[i] *= std::conj(reference[i]);
+    const std::vector<double> correlation = InverseRealSpectrum(product, n);
+    // Only non-negative lags: nothing is recorded before it is played.
+    std::size_t best = 0;
+    for (std::size_t lag = 0; lag < left.size(); ++lag)
+        if (std::abs(correlation[lag]) > std::abs(correlation[best]))
+            best = lag;
+    return best;
+}
+
+std::vector<std::complex<double>> SmoothedRatio(const std::vector<double>& left,
+                                                const std::vector<double>& right, double sampleRate,
+                                                const std::vector<double>& frequencies,
+                                                double smoothingOctaves) {
+    const std::size_t n = FastLength(left.size());
+    const std::vector<std::complex<double>> l = RealSpectrum(left, n);
+    const std::vector<std::complex<double>> r = RealSpectrum(right, n);
+    const double binWidth = sampleRate / double(n);
+    std::vector<std::complex<double>> ratio;
+    ratio.reserve(frequencies.size());
+    const double halfBand = std::exp2(smoothingOctaves / 2);
+    const double lastBin = double(l.size() - 1);
+    for (const double f : frequencies) {
+        std::complex<double> cross = 0.0;
+        double power = 0.0;
+        const double low = std::clamp(f / halfBand / binWidth, 0.0, lastBin);
+        const double high = std::clamp(f * halfBand / binWidth, 0.0, lastBin);
+        const auto first = std::size_t(std::floor(low));
+        const auto last = std::min(l.size() - 1, std::size_t(std::ceil(high)));
+        for (std::size_t i = first; i <= last; ++i) {
+            const double weight = BandWeight(low, high, double(i));
+            cross += weight * r[i] * std::conj(l[i]);
+            power += weight * std::norm(l[i]);
+        }
+        if (!(power > 0))
+            throw MeasureError(MeasureProblem::NoSignal, Input::Left);
+        ratio.push_back(cross / power);
+    }
+    return ratio;
 }
 
 Analysis AnalyseRecording(const Recording& recording, const Stimulus& stimulus,
@@ -112,7 +142,7 @@ Analysis AnalyseRecording(const Recording& recording, const Stimulus& stimulus,
 
     const std::vector<double> left(recording.left.begin(), recording.left.end());
     const std::vector<double> right(recording.right.begin(), recording.right.end());
-    analysis.latency = Latency(left, stimulus);
+    analysis.latency = SweepLatency(left, stimulus);
     const auto decay = std::size_t(std::lround(MinimumDecaySeconds * settings.sampleRate));
     if (stimulus.lead + stimulus.sweepLength + analysis.latency + decay > left.size()) {
         const double milliseconds = 1000.0 * double(analysis.latency) / settings.sampleRate;
@@ -122,32 +152,10 @@ Analysis AnalyseRecording(const Recording& recording, const Stimulus& stimulus,
 
     // Both inputs whole: each is the same played signal through its own path, so the ratio of
     // their spectra is the ratio of the paths, whatever the delay and the sweep's spectrum.
-    const std::size_t n = FastLength(left.size());
-    const std::vector<std::complex<double>> l = RealSpectrum(left, n);
-    const std::vector<std::complex<double>> r = RealSpectrum(right, n);
-    const double binWidth = settings.sampleRate / double(n);
-
     Transfer& transfer = analysis.transfer;
     transfer.frequency = LogGrid(settings.from, settings.to, grid.pointsPerOctave);
-    transfer.ratio.reserve(transfer.frequency.size());
-    const double halfBand = std::exp2(grid.smoothingOctaves / 2);
-    const double lastBin = double(l.size() - 1);
-    for (const double f : transfer.frequency) {
-        std::complex<double> cross = 0.0;
-        double power = 0.0;
-        const double low = std::clamp(f / halfBand / binWidth, 0.0, lastBin);
-        const double high = std::clamp(f * halfBand / binWidth, 0.0, lastBin);
-        const auto first = std::size_t(std::floor(low));
-        const auto last = std::min(l.size() - 1, std::size_t(std::ceil(high)));
-        for (std::size_t i = first; i <= last; ++i) {
-            const double weight = BandWeight(low, high, double(i));
-            cross += weight * r[i] * std::conj(l[i]);
-            power += weight * std::norm(l[i]);
-        }
-        if (!(power > 0))
-            throw MeasureError(MeasureProblem::NoSignal, Input::Left);
-        transfer.ratio.push_back(cross / power);
-    }
+    transfer.ratio =
+        SmoothedRatio(left, right, settings.sampleRate, transfer.frequency, grid.smoothingOctaves);
     return analysis;
 }
 

@@ -45,6 +45,18 @@ inline constexpr double MinimumSignalDbfs = -100.0;
 Analysis AnalyseRecording(const Recording& recording, const Stimulus& stimulus,
                           const GridSettings& grid = {});
 
+// The stimulus' delay in the recording of input L: the peak of their cross-correlation, at a
+// lag of zero or more samples.
+std::size_t SweepLatency(const std::vector<double>& left, const Stimulus& stimulus);
+
+// The ratio right / left at each frequency, smoothed as GridSettings says, from the two inputs'
+// spectra (transforms as long as the inputs). Throws MeasureError(NoSignal, Left) where input L
+// holds nothing.
+std::vector<std::complex<double>> SmoothedRatio(const std::vector<double>& left,
+                                                const std::vector<double>& right, double sampleRate,
+                                                const std::vector<double>& frequencies,
+                                                double smoothingOctaves);
+
 // The grid's frequencies from..to, both ends included.
 std::vector<double> LogGrid(double from, double to, int pointsPerOctave);
 

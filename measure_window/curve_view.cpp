@@ -31,6 +31,7 @@ void CurveView::paintEvent(QPaintEvent*) {
     plot.frequencyAxis = QStringLiteral("f, Гц");
     plot.magnitudeAxis = QStringLiteral("|Z|, Ом");
     plot.phaseAxis = QStringLiteral("фаза, °");
+    plot.phaseLabel = QStringLiteral("фаза");
     plot::ImpedanceCurve measured{QStringLiteral("измерено"), {}, Qt::black, false};
     for (const sweep::CurvePoint& p : curve_.points)
         measured.points.push_back({p.frequency, p.magnitude, p.phase});

@@ -4,6 +4,7 @@
 #include "files/file_io.h"
 #include "measure/audio/sound_card.h"
 #include "measure/session_store.h"
+#include "measure/swept_so_far.h"
 #include "measure/zma_text.h"
 #include "measure_window/curve_view.h"
 #include "measure_window/measure_messages.h"
@@ -13,21 +14,27 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstddef>
 
 namespace vufelor::measure_window {
 namespace {
@@ -77,6 +84,18 @@ std::optional<sweep::DriverModel> FitOf(const sweep::Curve& curve, QString& summ
     }
 }
 
+// How often the curve so far is worked out while the driver is measured: often enough to watch
+// it grow, seldom enough that its transforms are a small part of the time.
+constexpr auto PreviewInterval = std::chrono::milliseconds(500);
+
+// The main program: beside this one, as installed and as built, else on the PATH.
+QString MainProgram() {
+    const QString name = QStringLiteral("vufelor");
+    const QString beside =
+        QStandardPaths::findExecutable(name, {QCoreApplication::applicationDirPath()});
+    return beside.isEmpty() ? QStandardPaths::findExecutable(name) : beside;
+}
+
 } // namespace
 
 MeasureWindow::MeasureWindow(QWidget* parent) : QWidget(parent) {
@@ -85,6 +104,9 @@ MeasureWindow::MeasureWindow(QWidget* parent) : QWidget(parent) {
     askSaveName = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить кривую"), QString(),
                                             QStringLiteral("Импедансная кривая (*.zma)"));
+    };
+    startProgram = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
     };
 
     auto* layout = new QVBoxLayout(this);
@@ -158,7 +180,11 @@ MeasureWindow::MeasureWindow(QWidget* parent) : QWidget(parent) {
     status_->setWordWrap(true);
     save_ = Button(QStringLiteral("Сохранить .zma…"), "save", this);
     bottom->addWidget(status_, 1);
+    openInMain_ = Button(QStringLiteral("Открыть в главном окне"), "openInMain", this);
+    openInMain_->setToolTip(
+        QStringLiteral("Сохранённая кривая открывается в главной программе, как кривая без груза"));
     bottom->addWidget(save_);
+    bottom->addWidget(openInMain_);
     layout->addLayout(bottom);
 
     meterTimer_ = new QTimer(this);
@@ -172,6 +198,7 @@ MeasureWindow::MeasureWindow(QWidget* parent) : QWidget(parent) {
     connect(measure_, &QPushButton::clicked, this, [this] { start(measure::Step::Driver); });
     connect(stop_, &QPushButton::clicked, this, [this] { cancel_ = true; });
     connect(save_, &QPushButton::clicked, this, &MeasureWindow::save);
+    connect(openInMain_, &QPushButton::clicked, this, &MeasureWindow::openInMainWindow);
 
     try {
         through_calibration_ = measure::LoadThrough(calibrationPath);
@@ -257,6 +284,7 @@ void MeasureWindow::setBusy(bool busy) {
         control->setEnabled(!busy);
     stop_->setEnabled(busy);
     save_->setEnabled(!busy && !view_->curve().points.empty());
+    openInMain_->setEnabled(!busy && !savedPath_.isEmpty());
 }
 
 void MeasureWindow::start(measure::Step step) {
@@ -297,21 +325,54 @@ void MeasureWindow::start(measure::Step step) {
     cancel_ = false;
     progress_->setValue(0);
     status_->setText(QStringLiteral("Идёт измерение…"));
-    if (step != measure::Step::Through)
+    if (step != measure::Step::Through) {
         view_->clear();
+        savedPath_.clear();
+    }
     setBusy(true);
     const std::optional<measure::Through> calibration = through_calibration_;
     worker_ = std::make_unique<std::thread>([this, request, calibration] {
         std::optional<measure::Outcome> outcome;
         QString problem;
+        // The driver's curve so far, worked out here, off the window's thread, and drawn there.
+        auto lastPreview = std::chrono::steady_clock::now();
+        const auto preview = [&](const measure::Recording& recording, std::size_t frames) {
+            const auto now = std::chrono::steady_clock::now();
+            if (request.step != measure::Step::Driver || !calibration ||
+                calibration->device != request.device || frames >= recording.left.size() ||
+                now - lastPreview < PreviewInterval)
+                return;
+            lastPreview = now;
+            const auto end = [frames](const std::vector<float>& input) {
+                return input.begin() + std::ptrdiff_t(frames);
+            };
+            const measure::Recording soFar{recording.sampleRate,
+                                           {recording.left.begin(), end(recording.left)},
+                                           {recording.right.begin(), end(recording.right)}};
+            try {
+                const std::optional<sweep::Curve> curve =
+                    measure::ImpedanceSweptSoFar(request, soFar, *calibration);
+                if (!curve)
+                    return;
+                QString summary;
+                const std::optional<sweep::DriverModel> fit = FitOf(*curve, summary);
+                QMetaObject::invokeMethod(
+                    this, [this, curve, fit, summary] { showPreview(*curve, fit, summary); },
+                    Qt::QueuedConnection);
+            } catch (const std::exception&) {
+                // No preview from this much; the whole recording says what is wrong, if anything.
+            }
+        };
         try {
             const measure::Recording recording = measure::audio::PlayAndRecord(
-                request.device, measure::MakeStimulus(request.stimulus), [this](double done) {
+                request.device, measure::MakeStimulus(request.stimulus),
+                [this](double done) {
                     QMetaObject::invokeMethod(
                         progress_, [this, done] { progress_->setValue(int(100 * done)); },
                         Qt::QueuedConnection);
                     return !cancel_.load();
-                });
+                },
+                preview);
             outcome = measure::Evaluate(request, recording, calibration);
         } catch (const measure::MeasureError& error) {
             problem = RussianMessage(error);
@@ -327,6 +388,9 @@ void MeasureWindow::finished(std::optional<measure::Outcome> outcome, const QStr
     if (worker_ && worker_->joinable())
         worker_->join();
     worker_.reset();
+    // The curve so far is no measurement: it is neither kept nor saved.
+    if (!outcome && lastRequest_.step == measure::Step::Driver)
+        view_->clear();
     setBusy(false);
     if (!outcome) {
         progress_->setValue(0);
@@ -366,6 +430,19 @@ void MeasureWindow::finished(std::optional<measure::Outcome> outcome, const QStr
     restartMeter();
 }
 
+void MeasureWindow::showPreview(const sweep::Curve& curve,
+                                const std::optional<sweep::DriverModel>& fit,
+                                const QString& summary) {
+    if (!busy() || curve.points.empty())
+        return;
+    view_->show(curve, fit);
+    QString text = QStringLiteral("Идёт измерение… кривая до ") +
+                   Number(curve.points.back().frequency, 0) + QStringLiteral(" Гц");
+    if (fit)
+        text += "; " + summary;
+    status_->setText(text);
+}
+
 void MeasureWindow::save() {
     if (view_->curve().points.empty())
         return;
@@ -379,10 +456,27 @@ void MeasureWindow::save() {
                                     QString::number(lastRequest_.rref).toStdString() + " ohm";
         files::WriteWholeFile(QFile::encodeName(path).toStdString(),
                               measure::ZmaText(view_->curve(), comment));
+        savedPath_ = QFileInfo(path).absoluteFilePath();
+        setBusy(false);
         status_->setText(QStringLiteral("Сохранено: ") + path);
     } catch (const calc::Failure& error) {
         status_->setText(QStringLiteral("Не сохранено: ") + QString::fromStdString(error.what()));
     }
+}
+
+// The main program is started with the file as its one argument, and opens it as its open
+// dialog opens a free-air curve: with the same questions and messages.
+void MeasureWindow::openInMainWindow() {
+    if (savedPath_.isEmpty())
+        return;
+    const QString program = MainProgram();
+    if (program.isEmpty())
+        status_->setText(QStringLiteral("Главная программа vufelor не найдена ни рядом с этой, "
+                                        "ни в PATH"));
+    else if (!startProgram(program, {savedPath_}))
+        status_->setText(QStringLiteral("Не удалось запустить ") + program);
+    else
+        status_->setText(QStringLiteral("Открывается в главном окне: ") + savedPath_);
 }
 
 } // namespace vufelor::measure_window

@@ -2,7 +2,10 @@
 
 #include "measure/calibration.h"
 #include "measure/measurement.h"
+#include "sweep/curve.h"
+#include "sweep/driver_model.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <atomic>
@@ -29,7 +32,9 @@ class CurveView;
 
 // The measurement window: the sound card, Rref and the level with a live meter; the through
 // calibration and the resistor check; "Измерить", the curve with its fit, and saving it as
-// .zma. The through calibration is the session's, shared with vufelor-cli measure.
+// .zma, and the saved curve opened in the main program. While the driver is measured, the curve
+// grows over the part of the band swept so far. The through calibration is the session's,
+// shared with vufelor-cli measure.
 class MeasureWindow : public QWidget {
 public:
     explicit MeasureWindow(QWidget* parent = nullptr);
@@ -37,6 +42,8 @@ public:
 
     // Asks where to save the curve; an empty name cancels. Tests replace the file dialog.
     std::function<QString()> askSaveName;
+    // Starts a program with its arguments, on its own; false when it cannot. Tests replace it.
+    std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
     // Where the session's calibration is kept.
     std::string calibrationPath;
 
@@ -51,7 +58,10 @@ private:
     void showLevels();
     void start(measure::Step step);
     void finished(std::optional<measure::Outcome> outcome, const QString& problem);
+    void showPreview(const sweep::Curve& curve, const std::optional<sweep::DriverModel>& fit,
+                     const QString& summary);
     void save();
+    void openInMainWindow();
     void setBusy(bool busy);
     std::optional<double> numberIn(QLineEdit* edit) const;
 
@@ -70,11 +80,13 @@ private:
     CurveView* view_;
     QLabel* status_;
     QPushButton* save_;
+    QPushButton* openInMain_;
     QTimer* meterTimer_;
 
     std::unique_ptr<measure::audio::LevelMeter> meter_;
     std::optional<measure::Through> through_calibration_;
     measure::Request lastRequest_;
+    QString savedPath_; // the curve last saved, absolute; empty before
     std::unique_ptr<std::thread> worker_;
     std::atomic<bool> cancel_{false};
 };

@@ -31,6 +31,14 @@ void RememberFolderOf(const QString& path) {
     StartFolder() = QFileInfo(path).absolutePath();
 }
 
+} // namespace
+
+void RememberFolderOf(const std::string& path) {
+    RememberFolderOf(QFile::decodeName(path.c_str()));
+}
+
+namespace {
+
 // A model name as a file name: no folder separators or characters that file systems refuse.
 QString AsFileName(const std::string& modelName) {
     QString name = QString::fromStdString(modelName).trimmed();

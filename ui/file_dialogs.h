@@ -23,8 +23,10 @@ struct FileToOpen {
     OpenKind kind = OpenKind::ParameterFile;
 };
 
-// Both dialogs start in the folder of the file last chosen in either during this run (the working
-// folder before that); nothing of it is kept for the next run.
+// Both dialogs start in the folder of the file last chosen in either during this run, or named
+// when the program started (the working folder before that); nothing of it is kept for the next
+// run.
+void RememberFolderOf(const std::string& path);
 
 // The platform's open dialog: the parameter file (no extension, every file shown) first and
 // chosen, then the two kinds of impedance curve. Nothing when the user cancels.

@@ -150,16 +150,25 @@ void TForm1::Button6Click() {
     const std::optional<vufelor::ui::FileToOpen> chosen = vufelor::ui::AskFileToOpen(this);
     if (!chosen)
         return;
-    const std::optional<vufelor::ui::OpenKind> kind = vufelor::ui::ConfirmOpenKind(this, *chosen);
+    open(chosen->path, chosen->kind);
+}
+
+void TForm1::openCurveFile(const std::string& path) {
+    // Should it ask for Re first, "Открыть" then starts where the file is.
+    vufelor::ui::RememberFolderOf(path);
+    vufelor::ui::RunCommand(this, [&] { open(path, vufelor::ui::OpenKind::FreeAirCurve); });
+}
+
+void TForm1::open(const std::string& path, vufelor::ui::OpenKind chosen) {
+    const std::optional<vufelor::ui::OpenKind> kind =
+        vufelor::ui::ConfirmOpenKind(this, vufelor::ui::FileToOpen{path, chosen});
     if (!kind)
         return;
     if (*kind == vufelor::ui::OpenKind::ParameterFile) {
-        vufelor::files::OpenParameterFile(record_, *this,
-                                          [&] { return std::optional(chosen->path); });
+        vufelor::files::OpenParameterFile(record_, *this, [&] { return std::optional(path); });
         return;
     }
-    vufelor::ui::OpenCurveAndShow(this, *this, chosen->path,
-                                  *kind == vufelor::ui::OpenKind::LoadedCurve);
+    vufelor::ui::OpenCurveAndShow(this, *this, path, *kind == vufelor::ui::OpenKind::LoadedCurve);
 }
 
 // The type chosen in the save dialog decides what is written: the parameter file, as always, the

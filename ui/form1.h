@@ -3,6 +3,7 @@
 #include "analysis/window_steps.h"
 #include "calc/field_access.h"
 #include "calc/speaker_record.h"
+#include "ui/file_dialogs.h"
 #include "ui_form1.h"
 
 #include <QWidget>
@@ -36,6 +37,11 @@ public:
     // F1 and F2 as the last lower "Ok" took them: what the window's reports are computed from.
     const vufelor::analysis::StepFrequencies& stepFrequencies() const { return stepFrequencies_; }
     Ui::TForm1& controls() { return ui; }
+
+    // Opens the file as "Открыть" opens it with the free-air curve type chosen in its dialog:
+    // the same questions, the same messages in the error box, the same curve window. The
+    // dialogs then start in its folder.
+    void openCurveFile(const std::string& path);
     const Ui::TForm1& controls() const { return ui; }
 
 public slots:
@@ -54,6 +60,7 @@ protected:
 
 private:
     void wire(QPushButton* button, void (TForm1::*handler)());
+    void open(const std::string& path, vufelor::ui::OpenKind kind);
     QWidget* control(std::string_view name) const;
 
     Ui::TForm1 ui;

@@ -192,7 +192,8 @@ std::vector<Device> ListDevices() {
 }
 
 Recording PlayAndRecord(const std::string& device, const Stimulus& stimulus,
-                        const std::function<bool(double)>& progress) {
+                        const std::function<bool(double)>& progress,
+                        const std::function<void(const Recording&, std::size_t)>& soFar) {
     const Library library;
     const PaDeviceIndex index = Find(device, 2, 2);
     const PaStreamParameters in = Parameters(index, 2, true), out = Parameters(index, 2, false);
@@ -218,6 +219,9 @@ Recording PlayAndRecord(const std::string& device, const Stimulus& stimulus,
         const std::size_t position = duplex.position.load(std::memory_order_acquire);
         if (progress && !progress(double(position) / double(total)))
             throw MeasureError(MeasureProblem::Cancelled);
+        // The callback writes only past position: what lies before it is settled.
+        if (soFar)
+            soFar(recording, position);
         if (position >= total)
             break;
         const auto now = std::chrono::steady_clock::now();

@@ -3,6 +3,7 @@
 #include "measure/recording.h"
 #include "measure/stimulus.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,10 +26,13 @@ std::vector<Device> ListDevices();
 // for frame from the same moment, so the recording is as long as the stimulus. An empty name is
 // the system's default device; otherwise the name must equal a device's or be part of exactly
 // one's. progress gets the fraction done about twenty times a second on the calling thread and
-// returns false to stop. Throws MeasureError: Audio (no such device, or the library refuses),
+// returns false to stop. soFar, when given, is called after each call of progress with the
+// recording as it stands and how many of its frames are recorded: only those may be read, and
+// only during the call. Throws MeasureError: Audio (no such device, or the library refuses),
 // DeviceLost (the device stops delivering in the middle), Cancelled.
 Recording PlayAndRecord(const std::string& device, const Stimulus& stimulus,
-                        const std::function<bool(double)>& progress);
+                        const std::function<bool(double)>& progress,
+                        const std::function<void(const Recording&, std::size_t)>& soFar = {});
 
 // Listens to the device's first two inputs until destroyed, for a level meter.
 class LevelMeter {

@@ -5,7 +5,9 @@
 // circuit's impedance from its AC analysis, and the fit the driver; and refuse, writing
 // nothing, where the recording is unusable.
 #include "measure/fft.h"
+#include "measure/measurement.h"
 #include "measure/stimulus.h"
+#include "measure/swept_so_far.h"
 #include "measure/wav_file.h"
 #include "sweep/curve_reader.h"
 #include "sweep/model_fit.h"
@@ -125,9 +127,14 @@ private slots:
     void measuresTheCircuit();
     void refusesAndWritesNothing_data();
     void refusesAndWritesNothing();
+    void previewAgreesWithTheWholeRecording();
 
 private:
-    // The recording as a sound card would deliver it, through a WAV file of that many bits.
+    // The recording as a sound card would deliver it.
+    measure::Recording Simulated(const QString& name, const std::vector<float>& left,
+                                 const std::vector<float>& right, double noiseDbfs,
+                                 std::size_t latency = Latency, double gain = 1.0);
+    // The same through a WAV file of that many bits.
     QString Recorded(const QString& name, std::vector<float> left, std::vector<float> right,
                      int bits, double noiseDbfs, std::size_t latency = Latency, double gain = 1.0);
 
@@ -202,9 +209,11 @@ void TestSimulatedRecordings::initTestCase() {
     calibration_ = folder_.filePath("through.cal");
 }
 
-QString TestSimulatedRecordings::Recorded(const QString& name, std::vector<float> left,
-                                          std::vector<float> right, int bits, double noiseDbfs,
-                                          std::size_t latency, double gain) {
+measure::Recording TestSimulatedRecordings::Simulated(const QString& name,
+                                                      const std::vector<float>& left,
+                                                      const std::vector<float>& right,
+                                                      double noiseDbfs, std::size_t latency,
+                                                      double gain) {
     std::mt19937 random(std::hash<std::string>{}(name.toStdString()));
     std::normal_distribution<double> noise(0.0, std::pow(10.0, noiseDbfs / 20));
     const double mismatch = std::pow(10.0, MismatchDb / 20);
@@ -217,6 +226,13 @@ QString TestSimulatedRecordings::Recorded(const QString& name, std::vector<float
         recording.right.push_back(
             float(gain * mismatch * (arrived ? right[i - latency] : 0.0f) + noise(random)));
     }
+    return recording;
+}
+
+QString TestSimulatedRecordings::Recorded(const QString& name, std::vector<float> left,
+                                          std::vector<float> right, int bits, double noiseDbfs,
+                                          std::size_t latency, double gain) {
+    const measure::Recording recording = Simulated(name, left, right, noiseDbfs, latency, gain);
     const QString path = folder_.filePath(name + ".wav");
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
@@ -336,6 +352,71 @@ void TestSimulatedRecordings::refusesAndWritesNothing() {
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(message), run.err.constData());
     QVERIFY(!QFile::exists(zma));
+}
+
+// While the sweep is being recorded, the curve over the part of the band swept so far is the
+// one the whole recording gives there, however far the recording has got: it grows with the
+// recording, never reaches past what the sweep has covered, and is the whole curve at the end.
+void TestSimulatedRecordings::previewAgreesWithTheWholeRecording() {
+    measure::Request request;
+    request.stimulus = Settings();
+    request.device = "simulated";
+    request.step = measure::Step::Through;
+    const measure::Through through =
+        *measure::Evaluate(request, Simulated("preview-through", left_, left_, -100), {}).through;
+    request.step = measure::Step::Driver;
+    request.rref = Rref;
+    const measure::Recording recording = Simulated("preview-driver", left_, right_, -100);
+    const sweep::Curve whole = *measure::Evaluate(request, recording, through).curve;
+
+    const measure::Stimulus stimulus = measure::MakeStimulus(Settings());
+    const double octaves = std::log2(stimulus.sweepTo / stimulus.sweepFrom);
+    std::size_t covered = 0;
+    // Fractions of the sweep that has arrived; too little of it covers no grid point yet.
+    for (const double part : {0.0, 0.05, 0.2, 0.35, 0.5, 0.65, 0.8, 0.95, 1.0}) {
+        const std::size_t length =
+            part < 1 ? stimulus.lead + Latency + std::size_t(part * double(stimulus.sweepLength))
+                     : recording.left.size();
+        measure::Recording soFar{SampleRate,
+                                 {recording.left.begin(), recording.left.begin() + long(length)},
+                                 {recording.right.begin(), recording.right.begin() + long(length)}};
+        const std::optional<sweep::Curve> curve =
+            measure::ImpedanceSweptSoFar(request, soFar, through);
+        const double reached = stimulus.sweepFrom * std::exp2(part * octaves);
+        // Below the band nothing; from half the sweep on, a curve. In between it depends on
+        // how long the resonance is given to ring.
+        if (reached < From || part >= 0.5)
+            QCOMPARE(curve.has_value(), reached >= From);
+        if (!curve)
+            continue;
+        QVERIFY(curve->points.size() > covered);
+        covered = curve->points.size();
+        QVERIFY(covered <= whole.points.size());
+        const double top = curve->points.back().frequency;
+        QVERIFY2(top <= reached && (top > reached / 16 || covered == whole.points.size()),
+                 qPrintable(QString("%1 of the sweep: up to %2 Hz").arg(part).arg(top)));
+        double worstMagnitude = 0, worstPhase = 0, worstAt = 0;
+        for (std::size_t i = 0; i < covered; ++i) {
+            const sweep::CurvePoint &p = curve->points[i], &q = whole.points[i];
+            QCOMPARE(p.frequency, q.frequency);
+            if (const double error = std::abs(p.magnitude / q.magnitude - 1);
+                error > worstMagnitude) {
+                worstMagnitude = error;
+                worstAt = p.frequency;
+            }
+            worstPhase = std::max(worstPhase, std::abs(p.phase - q.phase));
+        }
+        qInfo("%.2f of the sweep: %zu points to %.0f Hz, |Z| within %.3f %% (worst at %.0f Hz), "
+              "phase %.3f deg",
+              part, covered, top, 100 * worstMagnitude, worstAt, worstPhase);
+        QVERIFY(worstMagnitude < 0.005);
+        QVERIFY(worstPhase < 0.5);
+    }
+    // The whole recording gives the curve that is saved, to the last bit.
+    QCOMPARE(covered, whole.points.size());
+    const sweep::Curve last = *measure::ImpedanceSweptSoFar(request, recording, through);
+    for (std::size_t i = 0; i < covered; ++i)
+        QCOMPARE(last.points[i].magnitude, whole.points[i].magnitude);
 }
 
 QTEST_GUILESS_MAIN(TestSimulatedRecordings)

@@ -5,6 +5,7 @@
 #include "sweep/driver_model.h"
 #include "ui/form1.h"
 
+#include "box_closer.h"
 #include "dialog_answers.h"
 
 #include <QAbstractButton>
@@ -80,6 +81,7 @@ private slots:
     void curvesFillTheReadingsAndBothStepsGiveTheDriver();
     void failuresShowTheErrorBox_data();
     void failuresShowTheErrorBox();
+    void theFileNamedAtStartOpensAsAFreeAirCurve();
     void aCurveLeftOnTheParameterFileTypeIsOfferedAsACurve_data();
     void aCurveLeftOnTheParameterFileTypeIsOfferedAsACurve();
 
@@ -149,13 +151,20 @@ void TestWindowCurves::failuresShowTheErrorBox_data() {
                                     << QStringLiteral("В кривой точек: 2, а нужно не меньше 10.");
     QTest::newRow("Re above the curve")
         << good << "100" << QStringLiteral("Кривая нигде не поднимается выше Re.");
+    QTest::newRow("parameter file") << QByteArray("Seas\n6.1\n37\n") << "6,1"
+                                    << QStringLiteral("Строка 2: столбцов 1, а нужны частота, "
+                                                      "сопротивление и, если есть, фаза.");
+    // The dialog lets no missing file be chosen; named at start, one can be. The message is
+    // the one every file command gives.
+    QTest::newRow("no such file") << QByteArray() << "6,1" << QStringLiteral("File not found.");
 }
 
 void TestWindowCurves::failuresShowTheErrorBox() {
     QFETCH(QByteArray, curve);
     QFETCH(QString, re);
     QFETCH(QString, message);
-    const QString path = Write(dir_, "curve.zma", curve);
+    const QString path =
+        curve.isEmpty() ? dir_.filePath("missing.zma") : Write(dir_, "curve.zma", curve);
 
     TForm1 form;
     form.show();
@@ -163,14 +172,53 @@ void TestWindowCurves::failuresShowTheErrorBox() {
     form.setText(field::Re, re.toStdString());
     form.setText(field::Fs, "40");
     const QStringList before = InputTexts(form);
-    QString shown;
-    QCOMPARE(ClickAnswering(form.controls().Button6,
-                            {ChooseFileOfType(path, FreeAir), PressInBox(QMessageBox::Ok, &shown)}),
-             0);
-    QCOMPARE(shown, message);
-    QCOMPARE(InputTexts(form), before);
-    const auto* curves = form.findChild<QWidget*>(QStringLiteral("curveWindow"));
-    QVERIFY(curves == nullptr || !curves->isVisible());
+    QString shown = message;
+    if (!curve.isEmpty()) {
+        QCOMPARE(ClickAnswering(form.controls().Button6, {ChooseFileOfType(path, FreeAir),
+                                                          PressInBox(QMessageBox::Ok, &shown)}),
+                 0);
+        QCOMPARE(shown, message);
+        QCOMPARE(InputTexts(form), before);
+        const auto* curves = form.findChild<QWidget*>(QStringLiteral("curveWindow"));
+        QVERIFY(curves == nullptr || !curves->isVisible());
+    }
+
+    // Named at start ("vufelor FILE"), the file gives the same box, and the window stays.
+    TForm1 started;
+    started.show();
+    started.setSeparator(U',');
+    started.setText(field::Re, re.toStdString());
+    started.setText(field::Fs, "40");
+    BoxCloser closer;
+    started.openCurveFile(path.toStdString());
+    QCOMPARE(closer.texts(), QStringList{shown});
+    QCOMPARE(InputTexts(started), before);
+    QVERIFY(started.isVisible());
+}
+
+// "vufelor FILE": the file opens as the open dialog opens it with the free-air curve type, and
+// fills the same fields with the same texts.
+void TestWindowCurves::theFileNamedAtStartOpensAsAFreeAirCurve() {
+    const QString path = Write(dir_, "measured.zma", Export(Fs, Qms));
+    QStringList filled[2];
+    for (int started = 0; started < 2; ++started) {
+        TForm1 form;
+        form.show();
+        form.setSeparator(U',');
+        form.setText(field::Re, "6,1");
+        if (started) {
+            BoxCloser closer;
+            form.openCurveFile(path.toStdString());
+            QCOMPARE(closer.texts(), QStringList());
+        } else {
+            QCOMPARE(ClickAnswering(form.controls().Button6, {ChooseFileOfType(path, FreeAir)}), 0);
+        }
+        QVERIFY(std::abs(Shown(form, field::Fs) / Fs - 1) < 0.002);
+        auto* curves = form.findChild<QWidget*>(QStringLiteral("curveWindow"));
+        QVERIFY(curves && curves->isVisible());
+        filled[started] = InputTexts(form);
+    }
+    QCOMPARE(filled[1], filled[0]);
 }
 
 namespace {
