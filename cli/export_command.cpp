@@ -10,11 +10,11 @@
 #include "exchange/export_refused.h"
 #include "exchange/transliteration.h"
 #include "files/file_io.h"
+#include "files/qt_path.h"
 #include "report/report_writers.h"
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -86,9 +86,8 @@ bool ExportOne(const QString& input, const QString& outputPath, const ExportForm
         return false;
     }
     try {
-        const ExportSource source{run->record, run->report, QFile::encodeName(input).toStdString()};
-        WriteWholeFile(QFile::encodeName(outputPath).toStdString(),
-                       format.write(source, format.air));
+        const ExportSource source{run->record, run->report, files::PathFromQt(input)};
+        WriteWholeFile(files::PathFromQt(outputPath), format.write(source, format.air));
         const std::string written = format.writtenName(run->record.ModelName);
         if (written != run->record.ModelName) {
             Complain(input, "the model name is written as \"" + written + "\" (" +
@@ -114,14 +113,14 @@ bool ExportTable(const QStringList& inputs, const QString& outputPath) {
             continue;
         }
         if (std::optional<analysis::FileRun> run = Computed(input)) {
-            rows.push_back({QFile::encodeName(input).toStdString(), std::move(run->report)});
+            rows.push_back({files::PathFromQt(input), std::move(run->report)});
         }
     }
     if (rows.empty()) {
         return false;
     }
     try {
-        WriteWholeFile(QFile::encodeName(outputPath).toStdString(),
+        WriteWholeFile(files::PathFromQt(outputPath),
                        report::CsvDocument(rows, report::CsvStyle::Rfc4180));
     } catch (const Failure& failure) {
         Complain(outputPath, failure.what());

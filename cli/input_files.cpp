@@ -3,8 +3,8 @@
 #include "calc/failure.h"
 #include "files/file_content.h"
 #include "files/file_io.h"
+#include "files/qt_path.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace vufelor::cli {
@@ -12,12 +12,12 @@ namespace vufelor::cli {
 std::string ReadInputFile(const QString& path) {
     if (QFileInfo(path).isDir())
         throw Failure("is a folder, not a file");
-    return ReadWholeFile(QFile::encodeName(path).toStdString());
+    return ReadWholeFile(files::PathFromQt(path));
 }
 
 std::string ReadParameterFileInput(const QString& path) {
     std::string bytes = ReadInputFile(path);
-    switch (JudgeFileContent(QFile::encodeName(path).toStdString(), bytes)) {
+    switch (JudgeFileContent(files::PathFromQt(path), bytes)) {
     case FileContent::Curve:
         throw Failure(
             "is an impedance curve, not a parameter file; read it with 'vufelor-cli fit " +

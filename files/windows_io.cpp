@@ -25,13 +25,31 @@ std::wstring WidePath(const std::string& utf8Path) {
     return wide;
 }
 
-void ThrowWindowsIoFailure(DWORD error) {
+namespace {
+
+// Whether the nearest part of the path that exists is a file rather than a folder.
+bool FileStandsForAFolder(std::wstring path) {
+    for (;;) {
+        const std::size_t slash = path.find_last_of(L"/\\");
+        if (slash == std::wstring::npos || slash == 0)
+            return false;
+        path.resize(slash);
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES)
+            return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+}
+
+} // namespace
+
+void ThrowWindowsIoFailure(DWORD error, const std::wstring& path) {
     // The system's codes 2 to 5 are the numbers that the messages are named by; the others
     // that mean the same thing are mapped onto them.
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
         ThrowIoFailure(ENOENT);
     case ERROR_PATH_NOT_FOUND:
+        ThrowIoFailure(!path.empty() && FileStandsForAFolder(path) ? ENOTDIR : ENOENT);
     case ERROR_INVALID_NAME:
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_BAD_PATHNAME:

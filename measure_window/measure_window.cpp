@@ -2,6 +2,7 @@
 
 #include "calc/failure.h"
 #include "files/file_io.h"
+#include "files/qt_path.h"
 #include "measure/audio/sound_card.h"
 #include "measure/session_store.h"
 #include "measure/zma_text.h"
@@ -14,7 +15,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -377,8 +377,7 @@ void MeasureWindow::save() {
     try {
         const std::string comment = "measured by Vufelor with a sound card\nRref " +
                                     QString::number(lastRequest_.rref).toStdString() + " ohm";
-        WriteWholeFile(QFile::encodeName(path).toStdString(),
-                       measure::ZmaText(view_->curve(), comment));
+        WriteWholeFile(files::PathFromQt(path), measure::ZmaText(view_->curve(), comment));
         status_->setText(QStringLiteral("Сохранено: ") + path);
     } catch (const Failure& error) {
         status_->setText(QStringLiteral("Не сохранено: ") + QString::fromStdString(error.what()));
