@@ -46,6 +46,7 @@ Section "Install"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateDirectory "$SMPROGRAMS\${APPNAME}"
   CreateShortcut "$SMPROGRAMS\${APPNAME}\${APPNAME}.lnk" "$INSTDIR\vufelor.exe" "" "$INSTDIR\vufelor.ico"
+  CreateShortcut "$SMPROGRAMS\${APPNAME}\${APPNAME} - измерение импеданса.lnk" "$INSTDIR\vufelor-measure.exe" "" "$INSTDIR\vufelor.ico"
   CreateShortcut "$SMPROGRAMS\${APPNAME}\Удалить ${APPNAME}.lnk" "$INSTDIR\uninstall.exe"
   WriteRegStr SHCTX "Software\${APPID}" "InstallDir" "$INSTDIR"
   WriteRegStr SHCTX "Software\${APPID}" "InstallMode" "$MultiUser.InstallMode"
@@ -60,6 +61,7 @@ SectionEnd
 
 Section "Uninstall"
   Delete "$SMPROGRAMS\${APPNAME}\${APPNAME}.lnk"
+  Delete "$SMPROGRAMS\${APPNAME}\${APPNAME} - измерение импеданса.lnk"
   Delete "$SMPROGRAMS\${APPNAME}\Удалить ${APPNAME}.lnk"
   RMDir "$SMPROGRAMS\${APPNAME}"
   ; Only what the installer put there: a parameter file the user saved beside it stays.
