@@ -32,8 +32,14 @@ std::optional<double> Number(const QString& text) {
     return CommandLineNumber(text);
 }
 
+// The files layer takes the system's bytes for a path on Linux and UTF-8 on Windows (whose own
+// 8-bit encoding, which encodeName gives, cannot name every file).
 std::string Path(const QString& path) {
+#ifdef _WIN32
+    return path.toStdString();
+#else
     return QFile::encodeName(path).toStdString();
+#endif
 }
 
 // A bar on a terminal, redrawn in place; nothing when standard error is a file.

@@ -47,6 +47,16 @@ QProgressBar* Meter(const char* name, QWidget* parent) {
     return meter;
 }
 
+// The files layer takes the system's bytes for a path on Linux and UTF-8 on Windows (whose own
+// 8-bit encoding, which encodeName gives, cannot name every file).
+std::string SystemPath(const QString& path) {
+#ifdef _WIN32
+    return path.toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
 QString Number(double value, int decimals) {
     return QLocale::system().toString(value, 'f', decimals);
 }
@@ -206,9 +216,8 @@ void MeasureWindow::refreshDevices() {
     const QSignalBlocker quiet(device_);
     device_->clear();
     try {
-        for (const measure::audio::Device& d : measure::audio::ListDevices())
-            if (d.inputs >= 2 && d.outputs >= 2)
-                device_->addItem(QString::fromStdString(d.name));
+        for (const std::string& name : measure::audio::MeasuringDevices())
+            device_->addItem(QString::fromStdString(name));
         status_->setText(device_->count() ? QString()
                                           : QStringLiteral("Нет звуковой карты с двумя входами"));
     } catch (const measure::MeasureError& error) {
@@ -377,8 +386,7 @@ void MeasureWindow::save() {
     try {
         const std::string comment = "measured by Vufelor with a sound card\nRref " +
                                     QString::number(lastRequest_.rref).toStdString() + " ohm";
-        WriteWholeFile(QFile::encodeName(path).toStdString(),
-                       measure::ZmaText(view_->curve(), comment));
+        WriteWholeFile(SystemPath(path), measure::ZmaText(view_->curve(), comment));
         status_->setText(QStringLiteral("Сохранено: ") + path);
     } catch (const Failure& error) {
         status_->setText(QStringLiteral("Не сохранено: ") + QString::fromStdString(error.what()));
