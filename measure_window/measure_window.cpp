@@ -206,9 +206,8 @@ void MeasureWindow::refreshDevices() {
     const QSignalBlocker quiet(device_);
     device_->clear();
     try {
-        for (const measure::audio::Device& d : measure::audio::ListDevices())
-            if (d.inputs >= 2 && d.outputs >= 2)
-                device_->addItem(QString::fromStdString(d.name));
+        for (const std::string& name : measure::audio::MeasuringDevices())
+            device_->addItem(QString::fromStdString(name));
         status_->setText(device_->count() ? QString()
                                           : QStringLiteral("Нет звуковой карты с двумя входами"));
     } catch (const measure::MeasureError& error) {

@@ -37,8 +37,8 @@ folder=$(winepath -u "$install_dir" 2>/dev/null)
 app_data=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
 menu=$(winepath -u "$app_data\\Microsoft\\Windows\\Start Menu\\Programs\\Вуфелор" 2>/dev/null)
 [ -f "$menu/Вуфелор.lnk" ] || fail "no Start-menu entry in $menu"
-[ ! -f "$folder/vufelor-measure.exe" ] || [ -f "$menu/Вуфелор — измерение импеданса.lnk" ] ||
-    fail "no Start-menu entry for the measurement window"
+[ -f "$folder/vufelor-measure.exe" ] || fail "no vufelor-measure.exe in $folder"
+[ -f "$menu/Вуфелор — измерение импеданса.lnk" ] || fail "no Start-menu entry for the measurement window"
 
 wine "$folder/vufelor-cli.exe" --version >"$work/version.txt" 2>&1 ||
     fail "the installed vufelor-cli.exe did not run: $(cat "$work/version.txt")"
