@@ -95,7 +95,7 @@ private slots:
     }
 
     void refusesNamesThatAreNoUtf8() {
-        QCOMPARE(FailureOf([&] { WriteWholeFile(Utf8(folder_) + "\\a\0b", "x"); }),
+        QCOMPARE(FailureOf([&] { WriteWholeFile(Utf8(folder_) + std::string("\\a\0b", 4), "x"); }),
                  QStringLiteral("Invalid filename"));
         QCOMPARE(FailureOf([&] { ReadWholeFile(Utf8(folder_) + "\\\xC0\xAF.txt"); }),
                  QStringLiteral("Invalid filename"));
