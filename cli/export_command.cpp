@@ -10,11 +10,11 @@
 #include "exchange/export_refused.h"
 #include "exchange/transliteration.h"
 #include "files/file_io.h"
+#include "files/qt_path.h"
 #include "report/report_writers.h"
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -87,10 +87,8 @@ bool ExportOne(const QString& input, const QString& outputPath,
         return false;
     }
     try {
-        const exchange::ExportSource source{run->record, run->report,
-                                            QFile::encodeName(input).toStdString()};
-        files::WriteWholeFile(QFile::encodeName(outputPath).toStdString(),
-                              format.write(source, format.air));
+        const exchange::ExportSource source{run->record, run->report, files::PathFromQt(input)};
+        files::WriteWholeFile(files::PathFromQt(outputPath), format.write(source, format.air));
         const std::string written = format.writtenName(run->record.ModelName);
         if (written != run->record.ModelName) {
             Complain(input, "the model name is written as \"" + written + "\" (" +
@@ -116,14 +114,14 @@ bool ExportTable(const QStringList& inputs, const QString& outputPath) {
             continue;
         }
         if (std::optional<analysis::FileRun> run = Computed(input)) {
-            rows.push_back({QFile::encodeName(input).toStdString(), std::move(run->report)});
+            rows.push_back({files::PathFromQt(input), std::move(run->report)});
         }
     }
     if (rows.empty()) {
         return false;
     }
     try {
-        files::WriteWholeFile(QFile::encodeName(outputPath).toStdString(),
+        files::WriteWholeFile(files::PathFromQt(outputPath),
                               report::CsvDocument(rows, report::CsvStyle::Rfc4180));
     } catch (const calc::Failure& failure) {
         Complain(outputPath, failure.what());

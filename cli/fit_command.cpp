@@ -4,6 +4,7 @@
 #include "cli/input_files.h"
 #include "cli/messages.h"
 #include "cli/standard_options.h"
+#include "files/qt_path.h"
 
 #include "calc/failure.h"
 #include "calc/field_access.h"
@@ -22,7 +23,6 @@
 #include "sweep/readings.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -42,10 +42,6 @@ std::string Text(double value, int digits = 6) {
     const auto end =
         std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits).ptr;
     return std::string(text, end);
-}
-
-std::string Path(const QString& path) {
-    return QFile::encodeName(path).toStdString();
 }
 
 // Thrown with the message for standard error; the command then ends with ExitSomeInputFailed.
@@ -211,7 +207,8 @@ void WriteParameterFile(const QString& path, const QString& modelName, double re
     // Z1k is measured, whatever the electrical step could make of the diameter.
     if (readings.Z1k)
         record.Z1k = *readings.Z1k;
-    files::SaveParameterFile(record, fields, [&] { return std::optional(Path(path)); });
+    files::SaveParameterFile(record, fields,
+                             [&] { return std::optional(files::PathFromQt(path)); });
     Line("Parameter file " + path.toStdString());
     Line("  Qms " + Text(record.Qms) + ", Qes " + Text(record.Qes) + ", Qts " + Text(record.Qts));
     if (diameter)
@@ -284,6 +281,8 @@ int Fit(const QStringList& arguments) {
         const QString suffix = QFileInfo(parser.value(plotOption)).suffix().toLower();
         if (suffix != "png" && suffix != "svg")
             return usage("--plot writes .png or .svg, not '." + suffix + "'");
+        if (suffix == "svg" && !CanDrawSvg)
+            return usage("--plot: this build cannot write .svg pictures; write a .png");
     }
 
     const QString freePath = parser.positionalArguments().front();
@@ -353,7 +352,7 @@ int Fit(const QStringList& arguments) {
                 weightedPlots.push_back({&loadedCurves[i], masses[i]});
             const QByteArray bytes = DrawFitPlot(svg, QFileInfo(freePath).fileName(), curve,
                                                  readings, fit, weightedPlots);
-            files::WriteWholeFile(Path(plotPath),
+            files::WriteWholeFile(files::PathFromQt(plotPath),
                                   std::string_view(bytes.constData(), bytes.size()));
             Line("Picture " + plotPath.toStdString());
         }

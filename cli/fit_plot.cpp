@@ -6,7 +6,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#ifdef VUFELOR_SVG
 #include <QSvgGenerator>
+#endif
 
 #include <cmath>
 #include <complex>
@@ -74,6 +76,7 @@ QByteArray DrawFitPlot(bool svg, const QString& title, const sweep::Curve& curve
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (svg) {
+#ifdef VUFELOR_SVG
         QSvgGenerator generator;
         generator.setOutputDevice(&buffer);
         generator.setSize(QSize(Width, Height));
@@ -82,6 +85,7 @@ QByteArray DrawFitPlot(bool svg, const QString& title, const sweep::Curve& curve
         QPainter painter(&generator);
         painter.fillRect(area, Qt::white);
         plot::DrawImpedancePlot(painter, area, plot);
+#endif
     } else {
         QImage image(Width, Height, QImage::Format_RGB32);
         image.fill(Qt::white);

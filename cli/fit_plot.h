@@ -17,6 +17,13 @@ struct FitPlotCurve {
     double mass = 0.0; // g
 };
 
+// Whether this build can draw the picture as an SVG (the Windows build has no Qt Svg).
+#ifdef VUFELOR_SVG
+inline constexpr bool CanDrawSvg = true;
+#else
+inline constexpr bool CanDrawSvg = false;
+#endif
+
 // |Z| and phase of the measured curves and of the fitted model over log frequency, with Fs, F1,
 // F2 and R12 marked and the fitted parameters in a box: the bytes of a PNG, or of an SVG.
 QByteArray DrawFitPlot(bool svg, const QString& title, const sweep::Curve& curve,

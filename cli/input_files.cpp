@@ -3,8 +3,8 @@
 #include "calc/failure.h"
 #include "files/file_content.h"
 #include "files/file_io.h"
+#include "files/qt_path.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace vufelor::cli {
@@ -12,12 +12,12 @@ namespace vufelor::cli {
 std::string ReadInputFile(const QString& path) {
     if (QFileInfo(path).isDir())
         throw calc::Failure("is a folder, not a file");
-    return files::ReadWholeFile(QFile::encodeName(path).toStdString());
+    return files::ReadWholeFile(files::PathFromQt(path));
 }
 
 std::string ReadParameterFileInput(const QString& path) {
     std::string bytes = ReadInputFile(path);
-    switch (files::JudgeFileContent(QFile::encodeName(path).toStdString(), bytes)) {
+    switch (files::JudgeFileContent(files::PathFromQt(path), bytes)) {
     case files::FileContent::Curve:
         throw calc::Failure(
             "is an impedance curve, not a parameter file; read it with 'vufelor-cli fit " +

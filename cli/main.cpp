@@ -5,6 +5,12 @@
 
 #include <QGuiApplication>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -52,8 +58,17 @@ void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& messa
 int main(int argc, char** argv) {
     // Nothing here is ever shown on a screen: text, JSON, CSV and exports need no display, and
     // PDF pages and pictures draw offscreen. So no display is even looked for, and a DISPLAY
-    // that names an unreachable server cannot stop the program.
+    // that names an unreachable server cannot stop the program. Windows always has its own
+    // platform, which draws pages without showing a window.
+#ifdef _WIN32
+    // The same bytes as on Linux (a JSON or CSV report piped into a file equals the exported
+    // file), and a console that shows the UTF-8 of file names and messages as letters.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    SetConsoleOutputCP(CP_UTF8);
+#else
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     qInstallMessageHandler(KeepQtQuiet);
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("vufelor-cli"));

@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/standard_options.h"
+#include "files/qt_path.h"
 
 #include "calc/failure.h"
 #include "files/file_io.h"
@@ -14,7 +15,6 @@
 #include "measure/zma_text.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 
 #include <cmath>
 #include <cstdio>
@@ -30,10 +30,6 @@ using measure::NumberText;
 
 std::optional<double> Number(const QString& text) {
     return CommandLineNumber(text);
-}
-
-std::string Path(const QString& path) {
-    return QFile::encodeName(path).toStdString();
 }
 
 // A bar on a terminal, redrawn in place; nothing when standard error is a file.
@@ -161,7 +157,8 @@ int Measure(const QStringList& arguments) {
         const measure::Stimulus stimulus = measure::MakeStimulus(request.stimulus);
         measure::Recording both{s.sampleRate, stimulus.samples, stimulus.samples};
         try {
-            files::WriteWholeFile(Path(parser.value(stimulusOption)), measure::WavBytes(both, 32));
+            files::WriteWholeFile(files::PathFromQt(parser.value(stimulusOption)),
+                                  measure::WavBytes(both, 32));
         } catch (const calc::Failure& error) {
             FileError("measure", parser.value(stimulusOption), error.what());
             return ExitSomeInputFailed;
@@ -172,7 +169,7 @@ int Measure(const QStringList& arguments) {
         return usage("give the curve's file with -o");
 
     const std::string calibrationPath = parser.isSet(calibrationOption)
-                                            ? Path(parser.value(calibrationOption))
+                                            ? files::PathFromQt(parser.value(calibrationOption))
                                             : measure::SessionCalibrationPath();
     try {
         std::optional<measure::Through> calibration;
@@ -183,7 +180,8 @@ int Measure(const QStringList& arguments) {
         }
         measure::Recording recording;
         if (parser.isSet(recordingOption)) {
-            recording = measure::ReadWav(files::ReadWholeFile(Path(parser.value(recordingOption))));
+            recording = measure::ReadWav(
+                files::ReadWholeFile(files::PathFromQt(parser.value(recordingOption))));
         } else {
             recording = measure::audio::PlayAndRecord(
                 request.device, measure::MakeStimulus(request.stimulus), ShowProgress);
@@ -224,7 +222,7 @@ int Measure(const QStringList& arguments) {
                                         NumberText(request.rref) + " ohm");
         }
         if (parser.isSet(outputOption)) {
-            files::WriteWholeFile(Path(parser.value(outputOption)), text);
+            files::WriteWholeFile(files::PathFromQt(parser.value(outputOption)), text);
             std::printf("Written %s\n", qUtf8Printable(parser.value(outputOption)));
         }
     } catch (const measure::MeasureError& error) {

@@ -6,12 +6,12 @@
 #include "cli/input_files.h"
 #include "cli/messages.h"
 #include "cli/standard_options.h"
+#include "files/qt_path.h"
 #include "pdf/report_page.h"
 #include "report/report_writers.h"
 
 #include <QCommandLineParser>
 #include <QDate>
-#include <QFile>
 
 #include <cstdio>
 #include <optional>
@@ -128,7 +128,7 @@ int Report(const QStringList& arguments) {
     std::vector<analysis::DriverReport> pages;
     for (const QString& file : options->files) {
         report::FileReport entry;
-        entry.file = QFile::encodeName(file).toStdString();
+        entry.file = files::PathFromQt(file);
         try {
             entry.driver =
                 analysis::AnalyseParameterFile(ReadParameterFileInput(file), options->resolutions);
@@ -170,8 +170,7 @@ int Report(const QStringList& arguments) {
             return ExitSomeInputFailed;
         }
         try {
-            pdf::SaveReportPdf(QFile::encodeName(*options->pdf).toStdString(), pages,
-                               QDate::currentDate());
+            pdf::SaveReportPdf(files::PathFromQt(*options->pdf), pages, QDate::currentDate());
         } catch (const calc::Failure& failure) {
             FileError(Command, *options->pdf, AsInErrorBox(failure.what()));
             return ExitSomeInputFailed;

@@ -8,7 +8,7 @@ std::string ReadWholeFile(const std::string& path) {
     HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        ThrowWindowsIoFailure(::GetLastError());
+        ThrowWindowsIoFailure(::GetLastError(), wide);
     }
     std::string bytes;
     DWORD error = 0;

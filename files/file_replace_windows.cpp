@@ -62,7 +62,7 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
             ThrowWindowsIoFailure(ERROR_ACCESS_DENIED);
         }
     } else if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND) {
-        ThrowWindowsIoFailure(error);
+        ThrowWindowsIoFailure(error, target);
     }
 
     const std::wstring folder = FolderOf(target);

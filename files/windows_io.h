@@ -10,7 +10,9 @@ namespace vufelor::files {
 // that are not UTF-8 or hold a NUL.
 std::wstring WidePath(const std::string& utf8Path);
 
-// Throws Failure with the message that the same failure gives on other systems.
-[[noreturn]] void ThrowWindowsIoFailure(DWORD error);
+// Throws Failure with the message that the same failure gives on other systems. Windows says
+// "path not found" both for a missing folder and for a file standing where a folder should be;
+// given the path, the two get their own messages, as elsewhere.
+[[noreturn]] void ThrowWindowsIoFailure(DWORD error, const std::wstring& path = {});
 
 } // namespace vufelor::files

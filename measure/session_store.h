@@ -7,9 +7,10 @@
 
 namespace vufelor::measure {
 
-// Where the session's through calibration is kept, so that the command line and the
-// measurement window share it until the user logs out: $XDG_RUNTIME_DIR, which the login
-// session owns and empties, or else the system's temporary folder.
+// Where the session's through calibration is kept (UTF-8), so that the command line and the
+// measurement window share it: on Linux $XDG_RUNTIME_DIR, which the login session owns and
+// empties at log-out, or else the system's temporary folder; on Windows the user's own
+// temporary folder (%TEMP%), which no other user can reach.
 std::string SessionCalibrationPath();
 
 // The calibration kept there, or none when the file does not exist. Throws

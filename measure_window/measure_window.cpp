@@ -2,6 +2,7 @@
 
 #include "calc/failure.h"
 #include "files/file_io.h"
+#include "files/qt_path.h"
 #include "measure/audio/sound_card.h"
 #include "measure/session_store.h"
 #include "measure/swept_so_far.h"
@@ -16,7 +17,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -233,9 +233,8 @@ void MeasureWindow::refreshDevices() {
     const QSignalBlocker quiet(device_);
     device_->clear();
     try {
-        for (const measure::audio::Device& d : measure::audio::ListDevices())
-            if (d.inputs >= 2 && d.outputs >= 2)
-                device_->addItem(QString::fromStdString(d.name));
+        for (const std::string& name : measure::audio::MeasuringDevices())
+            device_->addItem(QString::fromStdString(name));
         status_->setText(device_->count() ? QString()
                                           : QStringLiteral("Нет звуковой карты с двумя входами"));
     } catch (const measure::MeasureError& error) {
@@ -454,8 +453,7 @@ void MeasureWindow::save() {
     try {
         const std::string comment = "measured by Vufelor with a sound card\nRref " +
                                     QString::number(lastRequest_.rref).toStdString() + " ohm";
-        files::WriteWholeFile(QFile::encodeName(path).toStdString(),
-                              measure::ZmaText(view_->curve(), comment));
+        files::WriteWholeFile(files::PathFromQt(path), measure::ZmaText(view_->curve(), comment));
         savedPath_ = QFileInfo(path).absoluteFilePath();
         setBusy(false);
         status_->setText(QStringLiteral("Сохранено: ") + path);

@@ -2,10 +2,10 @@
 
 #include "files/file_content.h"
 #include "files/file_io.h"
+#include "files/qt_path.h"
 #include "ui/error_box.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -24,7 +24,7 @@ std::optional<OpenKind> ConfirmOpenKind(QWidget* parent, const FileToOpen& chose
     if (files::JudgeFileContent(chosen.path, bytes) != files::FileContent::Curve)
         return chosen.kind;
 
-    const QString name = QFileInfo(QFile::decodeName(chosen.path.c_str())).fileName();
+    const QString name = QFileInfo(files::QtFromPath(chosen.path)).fileName();
     QMessageBox box(QMessageBox::Question,
                     ApplicationTitle(QCoreApplication::applicationFilePath()),
                     QStringLiteral("Файл «%1» — импедансная кривая, а не файл параметров: "

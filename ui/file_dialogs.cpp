@@ -1,9 +1,9 @@
 #include "ui/file_dialogs.h"
 
 #include "exchange/export_formats.h"
+#include "files/qt_path.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
@@ -14,10 +14,6 @@
 
 namespace vufelor::ui {
 namespace {
-
-std::string SystemPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 // The folder both dialogs start in: the working folder at first, then the folder of the file
 // last chosen in either. Kept for this run only. The dialogs are always given it, so that they
@@ -108,7 +104,7 @@ std::optional<FileToOpen> AskFileToOpen(QWidget* parent) {
         return std::nullopt;
     RememberFolderOf(path);
     const auto kind = static_cast<OpenKind>(std::max<qsizetype>(0, OpenFilters().indexOf(filter)));
-    return FileToOpen{SystemPath(path), kind};
+    return FileToOpen{files::PathFromQt(path), kind};
 }
 
 std::optional<SaveChoice> AskFileToSave(QWidget* parent, const std::string& modelName) {
@@ -136,7 +132,7 @@ std::optional<SaveChoice> AskFileToSave(QWidget* parent, const std::string& mode
         path += QLatin1Char('.') + chosen.suffix;
     }
     RememberFolderOf(path);
-    return SaveChoice{SystemPath(path), chosen.type, chosen.format};
+    return SaveChoice{files::PathFromQt(path), chosen.type, chosen.format};
 }
 
 } // namespace vufelor::ui

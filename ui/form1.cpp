@@ -74,7 +74,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, WindowFrame) {
     menuText.setColor(QPalette::ButtonText, QApplication::palette("QMenu").color(QPalette::Text));
     ui.Button4->setPalette(menuText);
 
-    separator_ = vufelor::ui::SeparatorOf(QLocale::system());
+    separator_ = vufelor::ui::SystemSeparator();
+    vufelor::ui::ForwardRegionalSettingsChanges(this);
 
     wire(ui.Button1, &TForm1::Button1Click);
     wire(ui.Button2, &TForm1::Button2Click);
@@ -197,7 +198,7 @@ void TForm1::Button7Click() {
 
 void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange)
-        separator_ = vufelor::ui::SeparatorOf(QLocale::system());
+        separator_ = vufelor::ui::SystemSeparator();
     QWidget::changeEvent(event);
 }
 

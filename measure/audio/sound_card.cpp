@@ -65,6 +65,28 @@ public:
     Library& operator=(const Library&) = delete;
 };
 
+// Whether the user is offered the device. Windows gives every endpoint twice, through WASAPI
+// under its full name and through MME cut to 31 characters: WASAPI's alone are offered there.
+bool Offered(PaDeviceIndex index) {
+#ifdef _WIN32
+    const PaHostApiIndex wasapi = Pa_HostApiTypeIdToHostApiIndex(paWASAPI);
+    return wasapi < 0 || Pa_GetDeviceInfo(index)->hostApi == wasapi;
+#else
+    (void)index;
+    return true;
+#endif
+}
+
+PaDeviceIndex DefaultDevice(bool input) {
+#ifdef _WIN32
+    if (const PaHostApiIndex wasapi = Pa_HostApiTypeIdToHostApiIndex(paWASAPI); wasapi >= 0) {
+        const PaHostApiInfo* info = Pa_GetHostApiInfo(wasapi);
+        return input ? info->defaultInputDevice : info->defaultOutputDevice;
+    }
+#endif
+    return input ? Pa_GetDefaultInputDevice() : Pa_GetDefaultOutputDevice();
+}
+
 Device Describe(PaDeviceIndex index) {
     const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
     Device device;
@@ -72,27 +94,18 @@ Device Describe(PaDeviceIndex index) {
     device.inputs = info->maxInputChannels;
     device.outputs = info->maxOutputChannels;
     device.defaultSampleRate = info->defaultSampleRate;
-    device.defaultInput = index == Pa_GetDefaultInputDevice();
-    device.defaultOutput = index == Pa_GetDefaultOutputDevice();
+    device.defaultInput = index == DefaultDevice(true);
+    device.defaultOutput = index == DefaultDevice(false);
     return device;
 }
 
-// The device by name, exact or a unique part, that has the channels asked for.
-PaDeviceIndex Find(const std::string& name, int inputs, int outputs) {
-    if (name.empty()) {
-        const PaDeviceIndex in = Pa_GetDefaultInputDevice();
-        const PaDeviceIndex out = Pa_GetDefaultOutputDevice();
-        if (in == paNoDevice || (outputs > 0 && out == paNoDevice))
-            throw MeasureError(MeasureProblem::Audio, Input::None, "no default audio device");
-        if (outputs > 0 && in != out)
-            throw MeasureError(MeasureProblem::Audio, Input::None,
-                               "the default input and output are different devices: name one "
-                               "that does both");
-        return in;
-    }
+// The offered device by name, exact or a unique part, that has the channels asked for.
+PaDeviceIndex Match(const std::string& name, int inputs, int outputs) {
     PaDeviceIndex exact = paNoDevice, partial = paNoDevice;
     int partials = 0;
     for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
+        if (!Offered(i))
+            continue;
         const Device device = Describe(i);
         if (device.inputs < inputs || device.outputs < outputs)
             continue;
@@ -111,6 +124,37 @@ PaDeviceIndex Find(const std::string& name, int inputs, int outputs) {
                        (partials > 1 ? "more than one device matches '" : "no device '") + name +
                            "' with " + std::to_string(inputs) + " inputs and " +
                            std::to_string(outputs) + " outputs");
+}
+
+// What records (and, when playing, what plays): one device that does both on Linux, as ALSA
+// offers a card. Windows offers a card's inputs and outputs as endpoints of their own, so there
+// the name picks one of each: a part that both names share, or "INPUT|OUTPUT".
+struct Endpoints {
+    PaDeviceIndex in = paNoDevice, out = paNoDevice;
+};
+
+Endpoints Find(const std::string& name, bool playing) {
+    if (name.empty()) {
+        const PaDeviceIndex in = DefaultDevice(true), out = DefaultDevice(false);
+        if (in == paNoDevice || (playing && out == paNoDevice))
+            throw MeasureError(MeasureProblem::Audio, Input::None, "no default audio device");
+#ifndef _WIN32
+        if (playing && in != out)
+            throw MeasureError(MeasureProblem::Audio, Input::None,
+                               "the default input and output are different devices: name one "
+                               "that does both");
+#endif
+        return {in, playing ? out : paNoDevice};
+    }
+#ifdef _WIN32
+    const std::size_t bar = name.find('|');
+    const std::string in = name.substr(0, bar);
+    const std::string out = bar == std::string::npos ? name : name.substr(bar + 1);
+    return {Match(in, 2, 0), playing ? Match(out, 0, 2) : paNoDevice};
+#else
+    const PaDeviceIndex both = Match(name, 2, playing ? 2 : 0);
+    return {both, playing ? both : paNoDevice};
+#endif
 }
 
 PaStreamParameters Parameters(PaDeviceIndex device, int channels, bool input) {
@@ -187,16 +231,41 @@ std::vector<Device> ListDevices() {
     if (count < 0)
         throw AudioError(count, "cannot list the devices");
     for (PaDeviceIndex i = 0; i < count; ++i)
-        devices.push_back(Describe(i));
+        if (Offered(i))
+            devices.push_back(Describe(i));
     return devices;
+}
+
+std::vector<std::string> MeasuringDevices() {
+    const std::vector<Device> devices = ListDevices();
+    std::vector<std::string> names;
+#ifdef _WIN32
+    for (const Device& in : devices) {
+        for (const Device& out : devices) {
+            if (in.inputs < 2 || out.outputs < 2)
+                continue;
+            const std::string pair = in.name + "|" + out.name;
+            if (in.defaultInput && out.defaultOutput)
+                names.insert(names.begin(), pair);
+            else
+                names.push_back(pair);
+        }
+    }
+#else
+    for (const Device& device : devices)
+        if (device.inputs >= 2 && device.outputs >= 2)
+            names.push_back(device.name);
+#endif
+    return names;
 }
 
 Recording PlayAndRecord(const std::string& device, const Stimulus& stimulus,
                         const std::function<bool(double)>& progress,
                         const std::function<void(const Recording&, std::size_t)>& soFar) {
     const Library library;
-    const PaDeviceIndex index = Find(device, 2, 2);
-    const PaStreamParameters in = Parameters(index, 2, true), out = Parameters(index, 2, false);
+    const Endpoints endpoints = Find(device, true);
+    const PaStreamParameters in = Parameters(endpoints.in, 2, true),
+                             out = Parameters(endpoints.out, 2, false);
     const double rate = stimulus.settings.sampleRate;
     if (const PaError error = Pa_IsFormatSupported(&in, &out, rate); error != paFormatIsSupported)
         throw AudioError(error, "the device cannot play and record two channels at " +
@@ -272,7 +341,7 @@ struct LevelMeter::State {
 
 LevelMeter::LevelMeter(const std::string& device, double sampleRate)
     : state_(std::make_unique<State>()) {
-    const PaStreamParameters in = Parameters(Find(device, 2, 0), 2, true);
+    const PaStreamParameters in = Parameters(Find(device, false).in, 2, true);
     state_->stream =
         std::make_unique<Stream>(&in, nullptr, sampleRate, &State::Callback, state_.get());
 }

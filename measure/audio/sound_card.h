@@ -22,11 +22,18 @@ struct Device {
 // Every device the audio library offers. Throws MeasureError(Audio) when it cannot start.
 std::vector<Device> ListDevices();
 
+// The names that PlayAndRecord can measure with: the devices with two inputs and two outputs,
+// or on Windows each input with two channels paired with each such output ("INPUT|OUTPUT", the
+// system's defaults first). Throws as ListDevices does.
+std::vector<std::string> MeasuringDevices();
+
 // Plays the stimulus on the device's first two outputs and records its first two inputs, frame
 // for frame from the same moment, so the recording is as long as the stimulus. An empty name is
 // the system's default device; otherwise the name must equal a device's or be part of exactly
-// one's. progress gets the fraction done about twenty times a second on the calling thread and
-// returns false to stop. soFar, when given, is called after each call of progress with the
+// one's. On Windows, where a card's inputs and outputs are devices of their own (WASAPI's), the
+// name picks an input and an output: a part that both names share, or "INPUT|OUTPUT". progress
+// gets the fraction done about twenty times a second on the calling thread and returns false to
+// stop. soFar, when given, is called after each call of progress with the
 // recording as it stands and how many of its frames are recorded: only those may be read, and
 // only during the call. Throws MeasureError: Audio (no such device, or the library refuses),
 // DeviceLost (the device stops delivering in the middle), Cancelled.

@@ -7,6 +7,7 @@ Unicode true
 Target amd64-unicode
 !define APPNAME "Вуфелор"
 !define APPID "Vufelor"
+!define MEASURE_NAME "Вуфелор — измерение импеданса"
 !define MULTIUSER_EXECUTIONLEVEL Highest
 !define MULTIUSER_INSTALLMODE_DEFAULT_CURRENTUSER
 !define MULTIUSER_INSTALLMODE_COMMANDLINE
@@ -47,6 +48,7 @@ Section "Install"
   CreateDirectory "$SMPROGRAMS\${APPNAME}"
   CreateShortcut "$SMPROGRAMS\${APPNAME}\${APPNAME}.lnk" "$INSTDIR\vufelor.exe" "" "$INSTDIR\vufelor.ico"
   CreateShortcut "$SMPROGRAMS\${APPNAME}\Удалить ${APPNAME}.lnk" "$INSTDIR\uninstall.exe"
+  CreateShortcut "$SMPROGRAMS\${APPNAME}\${MEASURE_NAME}.lnk" "$INSTDIR\vufelor-measure.exe" "" "$INSTDIR\vufelor.ico"
   WriteRegStr SHCTX "Software\${APPID}" "InstallDir" "$INSTDIR"
   WriteRegStr SHCTX "Software\${APPID}" "InstallMode" "$MultiUser.InstallMode"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${APPNAME}"
@@ -61,6 +63,7 @@ SectionEnd
 Section "Uninstall"
   Delete "$SMPROGRAMS\${APPNAME}\${APPNAME}.lnk"
   Delete "$SMPROGRAMS\${APPNAME}\Удалить ${APPNAME}.lnk"
+  Delete "$SMPROGRAMS\${APPNAME}\${MEASURE_NAME}.lnk"
   RMDir "$SMPROGRAMS\${APPNAME}"
   ; Only what the installer put there: a parameter file the user saved beside it stays.
   !include "${STAGE}\..\uninstall-list.nsh"

@@ -10,7 +10,11 @@
 
 #include <QtTest>
 #include <cmath>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 #include <limits>
 
 using namespace vufelor::files;
@@ -49,6 +53,51 @@ std::string Std(const QString& text) {
 QByteArray Bytes(const std::string& text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// The system's own converter from Windows-1251: iconv, or Windows' code page 1251 itself.
+class SystemCodePage {
+public:
+#ifdef _WIN32
+    bool usable() const {
+        return IsValidCodePage(1251);
+    }
+    std::optional<std::string> toUtf8(unsigned char byte) const {
+        const char in = static_cast<char>(byte);
+        wchar_t wide[4];
+        const int n = MultiByteToWideChar(1251, MB_ERR_INVALID_CHARS, &in, 1, wide, 4);
+        if (n <= 0)
+            return std::nullopt;
+        char out[16];
+        const int m = WideCharToMultiByte(CP_UTF8, 0, wide, n, out, sizeof out, nullptr, nullptr);
+        return m > 0 ? std::optional(std::string(out, m)) : std::nullopt;
+    }
+#else
+    SystemCodePage() : converter_(iconv_open("UTF-8", "WINDOWS-1251")) {}
+    ~SystemCodePage() {
+        if (usable())
+            iconv_close(converter_);
+    }
+    SystemCodePage(const SystemCodePage&) = delete;
+    SystemCodePage& operator=(const SystemCodePage&) = delete;
+    bool usable() const {
+        return converter_ != reinterpret_cast<iconv_t>(-1);
+    }
+    std::optional<std::string> toUtf8(unsigned char byte) const {
+        char in[1] = {static_cast<char>(byte)};
+        char out[8];
+        char* inPointer = in;
+        char* outPointer = out;
+        std::size_t inLeft = 1;
+        std::size_t outLeft = sizeof out;
+        if (iconv(converter_, &inPointer, &inLeft, &outPointer, &outLeft) == std::size_t(-1))
+            return std::nullopt;
+        return std::string(out, outPointer);
+    }
+
+private:
+    iconv_t converter_;
+#endif
+};
 
 } // namespace
 
@@ -365,7 +414,8 @@ void TestParameterFile::everyAcceptedNameReadsBack() {
     for (int byte = 0; byte < 256; ++byte) {
         if (byte != '\n' && byte != '\r' && byte != 26) {
             const char32_t c = Windows1251ToUnicode(static_cast<unsigned char>(byte));
-            const std::string name = "a" + EncodeUtf8(std::u32string(1, c));
+            std::string name = "a";
+            name += EncodeUtf8(std::u32string(1, c));
             QCOMPARE(roundTrip(name), name);
             all += c;
         }
@@ -393,27 +443,21 @@ void TestParameterFile::everyAcceptedNameReadsBack() {
 }
 
 void TestParameterFile::windows1251IsTheSystemsCodePage() {
-    iconv_t toUtf8 = iconv_open("UTF-8", "WINDOWS-1251");
-    if (toUtf8 == reinterpret_cast<iconv_t>(-1)) {
-        QSKIP("the C library has no Windows-1251 converter to compare with");
+    const SystemCodePage system;
+    if (!system.usable()) {
+        QSKIP("the system has no Windows-1251 converter to compare with");
     }
     for (int byte = 0; byte < 256; ++byte) {
         const unsigned char b = static_cast<unsigned char>(byte);
         const char32_t c = Windows1251ToUnicode(b);
         QCOMPARE(UnicodeToWindows1251(c), std::optional<unsigned char>(b));
         if (byte == 0x98) {
-            continue; // undefined in the code page; iconv refuses it
+            continue; // undefined in the code page; the system's converter refuses it
         }
-        char in[1] = {static_cast<char>(b)};
-        char out[8];
-        char* inPointer = in;
-        char* outPointer = out;
-        std::size_t inLeft = 1;
-        std::size_t outLeft = sizeof out;
-        QVERIFY(iconv(toUtf8, &inPointer, &inLeft, &outPointer, &outLeft) != std::size_t(-1));
-        QCOMPARE(std::string(out, outPointer), EncodeUtf8(std::u32string(1, c)));
+        const std::optional<std::string> utf8 = system.toUtf8(b);
+        QVERIFY(utf8);
+        QCOMPARE(*utf8, EncodeUtf8(std::u32string(1, c)));
     }
-    iconv_close(toUtf8);
     QCOMPARE(Windows1251ToUnicode(0x98), U'\u0098');
 
     // Every character with a byte maps back to it; the others have none.

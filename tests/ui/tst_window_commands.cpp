@@ -14,6 +14,10 @@
 
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace field = vufelor::calc::field;
 
 namespace {
@@ -43,6 +47,7 @@ private slots:
     void separatorOfLocale_data();
     void separatorOfLocale();
     void separatorFromSystem();
+    void separatorFollowsRegionalSettings();
     void fieldAccess();
     void windowCloses_data();
     void windowCloses();
@@ -180,6 +185,32 @@ void TestWindowCommands::separatorFromSystem() {
     QEvent changed(QEvent::LocaleChange);
     QApplication::sendEvent(&form, &changed);
     QCOMPARE(form.separator(), system);
+}
+
+// The user changes the decimal symbol in Windows' regional settings while the window is open;
+// Windows announces it, and the next number typed takes the new separator.
+void TestWindowCommands::separatorFollowsRegionalSettings() {
+#ifdef _WIN32
+    wchar_t original[16] = {};
+    QVERIFY(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, original, 16) > 1);
+    struct Restore {
+        const wchar_t* symbol;
+        ~Restore() { SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol); }
+    } restore{original};
+
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    for (const wchar_t* symbol : {L",", L".", static_cast<const wchar_t*>(original)}) {
+        QVERIFY(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol));
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"),
+                            SMTO_ABORTIFHUNG, 5000, &answer);
+        QTRY_COMPARE(form.separator(), char32_t(symbol[0]));
+    }
+#else
+    QSKIP("Windows announces changed regional settings; elsewhere Qt's own event does");
+#endif
 }
 
 void TestWindowCommands::fieldAccess() {
