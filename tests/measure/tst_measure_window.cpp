@@ -24,7 +24,7 @@
 #include <QtTest>
 
 using namespace vufelor;
-namespace field = vufelor::field;
+namespace field = vufelor::calc::field;
 
 class TestMeasureWindow : public QObject {
     Q_OBJECT
