@@ -25,7 +25,7 @@ done
 [ -x "$root/usr/bin/vufelor" ] || fail "bin/vufelor is not executable"
 
 desktop=$root/usr/share/applications/$id.desktop
-grep -qx "Exec=vufelor" "$desktop" || fail "the desktop entry does not start bin/vufelor"
+grep -qxE "Exec=vufelor( %f)?" "$desktop" || fail "the desktop entry does not start bin/vufelor"
 grep -qx "Icon=$id" "$desktop" || fail "the desktop entry does not name the installed icon"
 
 # The software centre's view: metainfo, desktop entry and icon found and consistent together.
