@@ -114,8 +114,16 @@ void TestFitCommand::writesTheParameterFileAndThePictures() {
     QVERIFY(Contents(png).startsWith("\x89PNG\r\n"));
 
     const QString svg = dir_.filePath("fit.svg");
-    QCOMPARE(RunFit({free_, "--re", "6.1", "--plot", svg}).status, 0);
+    const Run svgRun = RunFit({free_, "--re", "6.1", "--plot", svg});
+#ifdef VUFELOR_SVG
+    QCOMPARE(svgRun.status, 0);
     QVERIFY(Contents(svg).contains("<svg"));
+#else
+    // A build without Qt Svg says so before it reads anything, and writes nothing.
+    QCOMPARE(svgRun.status, 2);
+    QVERIFY2(svgRun.err.contains("cannot write .svg"), svgRun.err.constData());
+    QVERIFY(!QFile::exists(svg));
+#endif
 }
 
 // Without the weighted curve or the diameter, -o still writes the file: the measured inputs as

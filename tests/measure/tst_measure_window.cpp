@@ -8,6 +8,7 @@
 #include "sound_server.h"
 
 #include "calc/field_names.h"
+#include "files/qt_path.h"
 #include "measure_window/curve_view.h"
 #include "measure_window/measure_window.h"
 #include "sweep/curve_reader.h"
@@ -140,7 +141,7 @@ void TestMeasureWindow::calibrateMeasureSave() {
 
     // The main window opens it as a free-air curve. Fresh, it asks for Re first; with Re typed
     // it reads the curve: a resistor's has no resonance, and the window says so.
-    const std::string opened = QFile::encodeName(arguments.front()).toStdString();
+    const std::string opened = vufelor::files::PathFromQt(arguments.front());
     const QString noRe = QStringLiteral("Сначала введите Re, сопротивление, измеренное омметром: "
                                         "по нему находятся резонанс, F1 и F2.");
     const QString noResonance = QStringLiteral("Ниже резонанса кривая не опускается до R12: F1 "

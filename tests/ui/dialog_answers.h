@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "qt_file_dialog.h"
+
 #include <functional>
 
 // One answer to one modal dialog: true when it took the dialog.

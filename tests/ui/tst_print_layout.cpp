@@ -4,6 +4,7 @@
 #include "calc/record_numbers.h"
 #include "files/parameter_file.h"
 #include "files/parameter_file_commands.h"
+#include "files/qt_path.h"
 #include "ui/form1.h"
 #include "ui/print_layout.h"
 
@@ -163,7 +164,7 @@ void TestPrintLayout::openInPrintLayout() {
     vufelor::ui::ShowPrintLayout(form);
     // What "Открыть" does, with the file chosen here instead of in the dialog.
     vufelor::files::OpenParameterFile(
-        form.record(), form, [&] { return std::optional(QFile::encodeName(path).toStdString()); });
+        form.record(), form, [&] { return std::optional(vufelor::files::PathFromQt(path)); });
 
     const Ui::TForm1& ui = form.controls();
     QCOMPARE(ui.Edit11->text(), QStringLiteral("4ГД-35"));

@@ -9,6 +9,7 @@
 #include "ui/form1.h"
 
 #include "box_closer.h"
+#include "qt_file_dialog.h"
 
 #include <QComboBox>
 #include <QFile>

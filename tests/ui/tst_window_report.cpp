@@ -1,6 +1,7 @@
 // "Сохранить" with the report's file type: the parameter file stays the first type and the
 // default, the report is written only over whole results, and the window does not change.
 #include "box_closer.h"
+#include "qt_file_dialog.h"
 
 #include "calc/field_names.h"
 #include "calc/field_numbers.h"
