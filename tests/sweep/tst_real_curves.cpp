@@ -128,9 +128,13 @@ void TestRealCurves::ece4445DriverB() {
 }
 
 // The maker's typical values (one unit at low level): Fs 680 Hz ±15 %, Qms 2.7 and Qes 1.88,
-// ±20 %. Qes misses: with the maker's Re, Qms and Qes the peak would stand at
-// Re·(1 + Qms/Qes) = 7.8 Ω, and this unit's curve peaks at 6.7 Ω, so no reading or fit of this
-// curve can give the maker's Qes.
+// ±20 %. Qes misses by 37 %, and the unit measured is why: with the maker's Re, Qms and Qes the
+// peak would stand at Re·(1 + Qms/Qes) = 7.8 Ω, and this unit's curve peaks at 6.7 Ω, a reading
+// that needs no model. The curve was measured by a builder on one unit in his finished cabinet
+// (the tweeter has its own sealed chamber, so the cabinet does not load it), with a 100 Ω sense
+// resistor; it does not contradict the maker's Re (its lowest |Z| is 3.39 Ω, at 1.9 kHz), and no
+// plausible Re brings Qes near the maker's: held 10 % lower, at 2.9 Ω, the fit's Qes is still
+// 25 % above it. So the unit's Res = Bl²/Rms is lower than the maker's typical one.
 void TestRealCurves::sb26adc() {
     const Curve curve = Read("sb26adc-c000-4-baffle.zma");
     const double re = 3.2;
@@ -143,6 +147,11 @@ void TestRealCurves::sb26adc() {
     const double makersPeak = re * (1 + 2.7 / 1.88);
     QVERIFY(readings.Rmax < 0.9 * makersPeak);
     QVERIFY(Relative(ReadingsQes(fields, re), 1.88) > 0.2);
+    QVERIFY(!CheckRe(curve, re));
+    const double lowRe = 0.9 * re;
+    const ModelFit lowReFit = FitModel(curve, FindReadings(curve, lowRe), lowRe);
+    QVERIFY(FitGoodForFields(lowReFit));
+    QVERIFY(ElectricalQ(lowReFit.model) > 1.2 * 1.88);
 }
 
 // Mms from the joint fit of the free curve and the one with 100 g, and from the two peaks as the
