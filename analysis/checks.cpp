@@ -189,7 +189,8 @@ private:
         const double expected = coil(0.6);
         const double allowed = resolution + 0.2 * std::fabs(coil(1.0) - coil(0.5));
         const double off = mean - fs;
-        c.passed = std::fabs(off - expected) <= allowed;
+        // Readings taken on a fitted driver's motional part leave the coil out: F1·F2 = Fs².
+        c.passed = std::fabs(off - expected) <= allowed || std::fabs(off) <= resolution;
         if (c.passed) {
             c.english = "sqrt(F1*F2) = " + En(mean) + " Hz agrees with Fs " + En(fs) +
                         " Hz and the coil's shift of " + En(expected) +

@@ -3,6 +3,8 @@
 
 #include "analysis/driver_report.h"
 #include "sweep/curve_reader.h"
+#include "sweep/fitted_readings.h"
+#include "sweep/model_fit.h"
 #include "sweep/readings.h"
 
 #include <QFile>
@@ -170,6 +172,16 @@ void TestChecks::geometricMeanAllowsForTheCoil_data() {
         };
         const QByteArray name = c.name;
         QTest::newRow(name) << readings(r.F1, r.F2) << true;
+        // What vufelor-cli fit -o writes: the fitted driver's readings, its coil left out.
+        const vufelor::sweep::CurveReadings fitted =
+            vufelor::sweep::FittedReadings(vufelor::sweep::FitModel(curve, r, c.re), r.Z1k);
+        QTest::newRow(name + ", as fitted") << With({{Q::Re, c.re},
+                                                     {Q::Rmax, fitted.Rmax},
+                                                     {Q::Fs, fitted.Fs},
+                                                     {Q::F1, fitted.F1},
+                                                     {Q::F2, fitted.F2},
+                                                     {Q::Z1k, r.Z1k.value_or(NAN)}})
+                                            << true;
         for (const double factor : {0.97, 1.03}) {
             const QByteArray by = factor < 1 ? " 3 % low" : " 3 % high";
             const bool passes = factor > 1 && !c.highMisreadsShow;
