@@ -190,8 +190,16 @@ private:
         const double allowed = resolution + 0.2 * std::fabs(coil(1.0) - coil(0.5));
         const double off = mean - fs;
         // Readings taken on a fitted driver's motional part leave the coil out: F1·F2 = Fs².
-        c.passed = std::fabs(off - expected) <= allowed || std::fabs(off) <= resolution;
-        if (c.passed) {
+        const bool withoutCoil = std::fabs(off) <= resolution;
+        c.passed = withoutCoil || std::fabs(off - expected) <= allowed;
+        if (withoutCoil) {
+            c.english = "sqrt(F1*F2) = " + En(mean) + " Hz agrees with Fs " + En(fs) +
+                        " Hz within the readings' resolution (+-" + En(resolution) +
+                        " Hz), as readings of the driver without its coil do.";
+            c.russian = "√(F1·F2) = " + Ru(mean) + " Гц согласуется с Fs " + Ru(fs) +
+                        " Гц в пределах точности отсчётов (±" + Ru(resolution) +
+                        " Гц), как у отсчётов динамика без катушки.";
+        } else if (c.passed) {
             c.english = "sqrt(F1*F2) = " + En(mean) + " Hz agrees with Fs " + En(fs) +
                         " Hz and the coil's shift of " + En(expected) +
                         " Hz within what the readings and the coil allow (+-" + En(allowed) +
