@@ -165,42 +165,59 @@ private:
         const double mean = std::sqrt(f1 * f2);
         const double uF1 = At(u_, Q::F1) * f2 / (2 * mean);
         const double uF2 = At(u_, Q::F2) * f1 / (2 * mean);
-        const double resolution =
-            CoverageFactor * std::sqrt(uF1 * uF1 + uF2 * uF2 + At(u_, Q::Fs) * At(u_, Q::Fs));
-        // The coil puts √(F1·F2) below Fs. A real coil's inductance near Fs is up to about three
-        // times what Z1k gives at 1 kHz (its losses make it fall with frequency), so below Fs the
-        // tolerance widens by three times the plain inductance's shift; above it stays as is.
-        const double coil =
-            CoilShiftOfGeometricMean((*this)(Q::Re), (*this)(Q::Rmax), fs, f1, f2, (*this)(Q::Z1k));
-        const double coilAllowance = std::isfinite(coil) ? 3 * std::fabs(coil) : 0.0;
-        const double allowed = resolution + (mean < fs ? coilAllowance : 0.0);
-        if (!c.ran || !std::isfinite(allowed)) {
-            c.ran = false;
-            c.english = "Not checked: F1, F2 and Fs must be positive with known resolutions.";
-            c.russian = "Не проверено: F1, F2 и Fs должны быть положительны.";
-            return;
-        }
+        // The top of a broad peak is flat: |Z| stays within the meter's last digit of Rmax over
+        // ±Fs·√(δR/(2·Res))/Qms (|Z| ≈ Rmax − 2·Res·Qms²·(Δf/Fs)² there), and Fs is read
+        // anywhere in that span.
+        const double rmax = (*this)(Q::Rmax), re = (*this)(Q::Re);
+        const double qms = std::sqrt(rmax / re) * fs / (f2 - f1);
+        const double lastDigit = 2 * std::sqrt(3.0) * At(u_, Q::Rmax);
+        const double flatTop = fs * std::sqrt(lastDigit / (2 * (rmax - re))) / qms;
+        const double uFs =
+            std::hypot(At(u_, Q::Fs), std::isfinite(flatTop) ? flatTop / std::sqrt(3.0) : 0.0);
+        const double resolution = CoverageFactor * std::sqrt(uF1 * uF1 + uF2 * uF2 + uFs * uFs);
+        // The coil puts √(F1·F2) below Fs by an amount that Z1k tells once the coil's shape is
+        // known: between a plain inductance (|Zcoil| ∝ f) and a semi-inductance (∝ √f). Real
+        // coils lie between. The shift is expected where |Zcoil| ∝ f^0.6, give or take a fifth of
+        // the span between the two shapes: chosen on the hand readings of four real woofers'
+        // curves, it holds on each and still catches F1 or F2 misread by 3 %, with little to
+        // spare on either side (LS10-44 with 100 g).
+        const auto coil = [&](double exponent) {
+            const double shift =
+                CoilShiftOfGeometricMean(re, rmax, fs, f1, f2, (*this)(Q::Z1k), exponent);
+            return std::isfinite(shift) ? shift : 0.0;
+        };
+        const double expected = coil(0.6);
+        const double allowed = resolution + 0.2 * std::fabs(coil(1.0) - coil(0.5));
         const double off = mean - fs;
-        c.passed = std::fabs(off) <= allowed;
-        if (c.passed) {
+        // Readings taken on a fitted driver's motional part leave the coil out: F1·F2 = Fs².
+        const bool withoutCoil = std::fabs(off) <= resolution;
+        c.passed = withoutCoil || std::fabs(off - expected) <= allowed;
+        if (withoutCoil) {
             c.english = "sqrt(F1*F2) = " + En(mean) + " Hz agrees with Fs " + En(fs) +
-                        " Hz within what the readings and the coil's inductance allow (+-" +
-                        En(allowed) + " Hz).";
+                        " Hz within the readings' resolution (+-" + En(resolution) +
+                        " Hz), as readings of the driver without its coil do.";
             c.russian = "√(F1·F2) = " + Ru(mean) + " Гц согласуется с Fs " + Ru(fs) +
-                        " Гц в пределах точности отсчётов и влияния индуктивности катушки (±" +
-                        Ru(allowed) + " Гц).";
+                        " Гц в пределах точности отсчётов (±" + Ru(resolution) +
+                        " Гц), как у отсчётов динамика без катушки.";
+        } else if (c.passed) {
+            c.english = "sqrt(F1*F2) = " + En(mean) + " Hz agrees with Fs " + En(fs) +
+                        " Hz and the coil's shift of " + En(expected) +
+                        " Hz within what the readings and the coil allow (+-" + En(allowed) +
+                        " Hz).";
+            c.russian = "√(F1·F2) = " + Ru(mean) + " Гц согласуется с Fs " + Ru(fs) +
+                        " Гц и сдвигом от катушки " + Ru(expected) +
+                        " Гц в пределах точности отсчётов и влияния катушки (±" + Ru(allowed) +
+                        " Гц).";
         } else {
             c.english = "sqrt(F1*F2) = " + En(mean) + " Hz differs from Fs " + En(fs) + " Hz by " +
-                        En(off) +
-                        " Hz, more than the readings' resolution and the coil's "
-                        "inductance allow (+-" +
+                        En(off) + " Hz, where the coil would put it " + En(expected) +
+                        " Hz away: more than the readings' resolution and the coil allow (+-" +
                         En(allowed) +
                         " Hz). Find Fs again at the peak, and F1 and F2 where the impedance is "
                         "exactly R12.";
             c.russian = "√(F1·F2) = " + Ru(mean) + " Гц отличается от Fs " + Ru(fs) + " Гц на " +
-                        Ru(off) +
-                        " Гц, больше, чем допускают точность отсчётов и индуктивность катушки (±" +
-                        Ru(allowed) +
+                        Ru(off) + " Гц, а катушка сдвинула бы на " + Ru(expected) +
+                        " Гц: больше, чем допускают точность отсчётов и катушка (±" + Ru(allowed) +
                         " Гц). Найдите Fs ещё раз на пике, а F1 и F2 — там, где сопротивление "
                         "ровно R12.";
         }

@@ -9,10 +9,10 @@ namespace vufelor::analysis {
 namespace {
 
 struct Driver {
-    double re, res, qms, fs, inductance;
+    double re, res, qms, fs, coil, exponent; // coil: |Zcoil| at 1 kHz, ohm
     double magnitude(double f) const {
         const std::complex<double> motional(res, 0.0);
-        return std::abs(re + std::complex<double>(0.0, 2 * std::numbers::pi * f * inductance) +
+        return std::abs(re + coil * std::pow(std::complex<double>(0.0, f / 1000), exponent) +
                         motional / std::complex<double>(1.0, qms * (f / fs - fs / f)));
     }
 };
@@ -40,26 +40,27 @@ double Crossing(const Driver& d, double level, double peak, double step) {
 
 } // namespace
 
-double CoilShiftOfGeometricMean(double re, double rmax, double fs, double f1, double f2,
-                                double z1k) {
+double CoilShiftOfGeometricMean(double re, double rmax, double fs, double f1, double f2, double z1k,
+                                double exponent) {
     if (!(re > 0 && rmax > re && fs > 0 && f1 > 0 && f2 > f1))
         return NAN;
     if (!(z1k > re))
         return 0.0;
-    Driver d{re, rmax - re, std::sqrt(rmax / re) * fs / (f2 - f1), fs, 0.0};
-    // The coil's reactance X at 1 kHz from |Re + Zmotional + jX| = Z1k: the motional branch is
-    // not gone there for a tweeter. Of the two roots the one nearer zero, as a coil's is small.
-    const std::complex<double> motional =
-        d.res / std::complex<double>(1.0, d.qms * (1000 / fs - fs / 1000));
-    const double resistance = re + motional.real();
-    const double square = z1k * z1k - resistance * resistance;
-    if (!(square > 0))
+    Driver d{re, rmax - re, std::sqrt(rmax / re) * fs / (f2 - f1), fs, 0.0, exponent};
+    // The coil's magnitude A at 1 kHz from |Re + Zmotional + A·j^exponent| = Z1k: the motional
+    // branch is not gone there for a tweeter. A² + 2A·b + c = 0; of the two roots the one nearer
+    // zero, as a coil's is small; none when no coil of this shape gives Z1k.
+    const std::complex<double> known =
+        re + d.res / std::complex<double>(1.0, d.qms * (1000 / fs - fs / 1000));
+    const std::complex<double> direction = std::polar(1.0, exponent * std::numbers::pi / 2);
+    const double b = (known * std::conj(direction)).real();
+    const double c = std::norm(known) - z1k * z1k;
+    const double square = b * b - c;
+    if (!(square >= 0))
         return 0.0;
-    const double roots[] = {-motional.imag() - std::sqrt(square),
-                            -motional.imag() + std::sqrt(square)};
-    const double reactance = roots[0] > 0 ? roots[0] : std::max(roots[1], 0.0);
-    d.inductance = reactance / (2 * std::numbers::pi * 1000);
-    if (!std::isfinite(d.qms) || !std::isfinite(d.inductance))
+    const double roots[] = {-b - std::sqrt(square), -b + std::sqrt(square)};
+    d.coil = roots[0] > 0 ? roots[0] : std::max(roots[1], 0.0);
+    if (!std::isfinite(d.qms) || !std::isfinite(d.coil))
         return NAN;
     // The peak, by golden section over log frequency between F1 and F2.
     const double ratio = (std::sqrt(5.0) - 1) / 2;

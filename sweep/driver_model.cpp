@@ -19,9 +19,13 @@ Complex CoilReactance(const DriverModel& m, double frequency) {
                std::polar(1.0, m.LeExponent * std::numbers::pi / 2);
     case CoilKind::LR2:
         return s * m.Le + s * m.L2 * m.R2 / (m.R2 + s * m.L2);
-    case CoilKind::Semi: {
+    case CoilKind::Semi:
+    case CoilKind::SemiLR3: {
         const Complex admittance = 1.0 / m.R2 + 1.0 / (s * m.L2) + 1.0 / (m.K * std::sqrt(s));
-        return s * m.Le + 1.0 / admittance;
+        Complex z = s * m.Le + 1.0 / admittance;
+        if (m.coil == CoilKind::SemiLR3)
+            z += s * m.L3 * m.R3 / (m.R3 + s * m.L3);
+        return z;
     }
     }
     return {};

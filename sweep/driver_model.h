@@ -10,6 +10,10 @@ enum class CoilKind {
     Leach, // Le·(jω)^LeExponent: Leach's lossy inductance, one power law over the whole band
     LR2, // jω·Le + (R2 ‖ jω·L2): eddy currents as one extra inductance shunted by a resistance
     Semi, // jω·Le + (R2 ‖ jω·L2 ‖ K·√(jω)): Thorborg–Futtrup's semi-inductance
+    // The semi-inductance and, in series, one more eddy-current section R3 ‖ jω·L3: a real
+    // coil's losses rise as √f over a band only, which the √(jω) element alone stretches over
+    // the whole curve.
+    SemiLR3,
 };
 
 // The electrical impedance of a driver near its resonance: the voice coil's resistance Re and
@@ -29,6 +33,8 @@ struct DriverModel {
     double R2 = 0.0; // ohm, LR2 and Semi
     double L2 = 0.0; // henry, LR2 and Semi
     double K = 0.0;  // ohm·s^½, Semi: the √(jω) element
+    double R3 = 0.0; // ohm, SemiLR3
+    double L3 = 0.0; // henry, SemiLR3
     double creep = 0.0;
 };
 

@@ -27,7 +27,7 @@ constexpr int None = -1;
 // Where each parameter sits in the solver's vector. Positive quantities are solved for as their
 // logarithms: they stay positive, and a relative step means the same for 1 µH as for 10 Ω.
 struct Layout {
-    int le = None, exponent = None, r2 = None, l2 = None, k = None;
+    int le = None, exponent = None, r2 = None, l2 = None, k = None, r3 = None, l3 = None;
     int res = None, qms = None, fs = None, creep = None, mms = None;
     int size = 0;
 
@@ -35,12 +35,17 @@ struct Layout {
         le = size++;
         if (choice.coil == CoilKind::Leach)
             exponent = size++;
-        if (choice.coil == CoilKind::LR2 || choice.coil == CoilKind::Semi) {
+        if (choice.coil == CoilKind::LR2 || choice.coil == CoilKind::Semi ||
+            choice.coil == CoilKind::SemiLR3) {
             r2 = size++;
             l2 = size++;
         }
-        if (choice.coil == CoilKind::Semi)
+        if (choice.coil == CoilKind::Semi || choice.coil == CoilKind::SemiLR3)
             k = size++;
+        if (choice.coil == CoilKind::SemiLR3) {
+            r3 = size++;
+            l3 = size++;
+        }
         res = size++;
         qms = size++;
         fs = size++;
@@ -68,6 +73,10 @@ Parameters Decode(const Layout& layout, const double* x, const DriverModel& fixe
     }
     if (layout.k != None)
         m.K = std::exp(x[layout.k]);
+    if (layout.r3 != None) {
+        m.R3 = std::exp(x[layout.r3]);
+        m.L3 = std::exp(x[layout.l3]);
+    }
     m.Res = std::exp(x[layout.res]);
     m.Qms = std::exp(x[layout.qms]);
     m.Fs = std::exp(x[layout.fs]);
@@ -90,6 +99,10 @@ Vector Encode(const Layout& layout, const Parameters& p) {
     }
     if (layout.k != None)
         x[layout.k] = std::log(m.K);
+    if (layout.r3 != None) {
+        x[layout.r3] = std::log(m.R3);
+        x[layout.l3] = std::log(m.L3);
+    }
     x[layout.res] = std::log(m.Res);
     x[layout.qms] = std::log(m.Qms);
     x[layout.fs] = std::log(m.Fs);
@@ -202,8 +215,8 @@ int Callback(void* problem, int, int, const double* x, double* r, int) {
 
 bool Usable(const Parameters& p, const Layout& layout) {
     const DriverModel& m = p.model;
-    const double values[] = {m.Le,  m.LeExponent, m.R2, m.L2,    m.K,
-                             m.Res, m.Qms,        m.Fs, m.creep, p.mms};
+    const double values[] = {m.Le, m.LeExponent, m.R2,  m.L2, m.K,     m.R3,
+                             m.L3, m.Res,        m.Qms, m.Fs, m.creep, p.mms};
     if (!std::all_of(std::begin(values), std::end(values),
                      [](double v) { return std::isfinite(v); }))
         return false;
@@ -351,6 +364,17 @@ std::vector<DriverModel> CoilStarts(const Curve& curve, DriverModel start, CoilK
             starts.push_back(start);
         }
         break;
+    case CoilKind::SemiLR3:
+        // The extra section's corner R3/L3 may lie below or above the semi-inductance's.
+        for (DriverModel semi : CoilStarts(curve, start, CoilKind::Semi))
+            for (const double l3 : {0.3, 3.0})
+                for (const double r3 : {0.05, 0.5}) {
+                    semi.coil = coil;
+                    semi.L3 = l3 * inductance;
+                    semi.R3 = r3 * semi.R2;
+                    starts.push_back(semi);
+                }
+        break;
     }
     return starts;
 }
@@ -391,6 +415,9 @@ std::string ModelName(const ModelChoice& choice) {
         break;
     case CoilKind::Semi:
         coil = "semi-inductance";
+        break;
+    case CoilKind::SemiLR3:
+        coil = "semi-inductance and LR-3";
         break;
     }
     return std::string(coil) + (choice.creep ? " and creep" : "");

@@ -21,7 +21,7 @@ struct WeightedCurve {
 
 // What the fit is asked to do: which coil, with or without the suspension's creep.
 struct ModelChoice {
-    CoilKind coil = CoilKind::Semi;
+    CoilKind coil = CoilKind::SemiLR3;
     bool creep = false;
 };
 
@@ -68,7 +68,7 @@ std::string ModelName(const ModelChoice& choice);
 ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted,
                    const CurveReadings& readings, double re, ModelChoice choice);
 
-// The model the program uses: the semi-inductance, Re held.
+// The model the program uses: the semi-inductance with one more eddy-current section, Re held.
 ModelFit FitModel(const Curve& curve, const CurveReadings& readings, double re,
                   const std::vector<WeightedCurve>& weighted = {});
 

@@ -2,6 +2,12 @@
 #include "readings.h"
 
 #include "analysis/driver_report.h"
+#include "sweep/curve_reader.h"
+#include "sweep/fitted_readings.h"
+#include "sweep/model_fit.h"
+#include "sweep/readings.h"
+
+#include <QFile>
 
 #include <QtTest>
 
@@ -127,42 +133,67 @@ void TestChecks::weightIsJudgedByTheDropOfFs() {
     QFAIL("no weight-size check");
 }
 
-// The readings of real woofers' curves (Re, Rmax, Fs, F1, F2, Z1k as vufelor-cli fit finds them in
-// ../shared/real-curves): their coils put √(F1·F2) up to 2.7 % below Fs, which the check allows;
-// F1 or F2 read 3 % low still fails it. Not here: the SB26ADC tweeter's √(F1·F2) lies 2.1 % below
-// its Fs for reasons other than its coil (0.01 mH), so the check still warns on it; and in the
-// boxed ECE curve a 3 % low F1 stays within the coil's allowance (2.2 Hz).
+// The hand readings of the real drivers' curves in ../shared/real-curves (Re, Rmax, Fs, F1, F2
+// and Z1k as vufelor-cli fit finds them): their coils put √(F1·F2) up to 2.7 % below Fs, which
+// the check expects; F1 or F2 misread by 3 % either way moves √(F1·F2) by 1.5 %, which it must
+// catch. Not all of them on the SB26ADC tweeter: its peak (Qms 2.7, Res 3.5 ohm) is so flat that
+// |Z| stays within the meter's last digit over ±1.4 % of Fs, so Fs itself is only known to about
+// that; its √(F1·F2) lies 2.1 % below Fs, a coil of 0.01 mH explains none of it, and only the
+// misreads that take it further down are caught.
 void TestChecks::geometricMeanAllowsForTheCoil_data() {
     QTest::addColumn<WindowInputs>("readings");
     QTest::addColumn<bool>("passes");
     using Q = Quantity;
     const struct {
         const char* name;
-        double re, rmax, fs, f1, f2, z1k;
-    } drivers[] = {
-        {"LS10-44 free", 7.41, 97.4839, 41.7684, 31.6754, 52.1184, 32.0491},
-        {"LS10-44 +100 g", 7.41, 81.3233, 31.3719, 24.7469, 37.8228, 32.0491},
-        {"ECE driver B", 5.81, 284.752, 17.3225, 12.7167, 23.2588, 28.1675},
-        {"ECE driver B in a box", 5.81, 83.2199, 59.9201, 49.6621, 69.6092, 26.8204},
+        const char* file;
+        double re;
+        bool highMisreadsShow;
+    } curves[] = {
+        {"LS10-44 free", "dayton-ls10-44-free.txt", 7.41, true},
+        {"LS10-44 +100 g", "dayton-ls10-44-m100g.txt", 7.41, true},
+        {"ECE driver B", "ece4445-12in-driverB-free.txt", 5.81, true},
+        {"ECE driver B in a box", "ece4445-12in-driverB-box1ft3.txt", 5.81, true},
+        {"SB26ADC", "sb26adc-c000-4-baffle.zma", 3.2, false},
     };
-    for (const auto& d : drivers) {
+    for (const auto& c : curves) {
+        QFile file(QStringLiteral(REAL_CURVES "/") + c.file);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const vufelor::sweep::Curve curve = vufelor::sweep::ReadCurve(file.readAll().toStdString());
+        const vufelor::sweep::CurveReadings r = vufelor::sweep::FindReadings(curve, c.re);
         const auto readings = [&](double f1, double f2) {
-            return With({{Q::Re, d.re},
-                         {Q::Rmax, d.rmax},
-                         {Q::Fs, d.fs},
+            return With({{Q::Re, c.re},
+                         {Q::Rmax, r.Rmax},
+                         {Q::Fs, r.Fs},
                          {Q::F1, f1},
                          {Q::F2, f2},
-                         {Q::Z1k, d.z1k}});
+                         {Q::Z1k, r.Z1k.value_or(NAN)}});
         };
-        const QByteArray name = d.name;
-        QTest::newRow(name) << readings(d.f1, d.f2) << true;
-        if (name != "ECE driver B in a box")
-            QTest::newRow(name + ", F1 3 % low") << readings(0.97 * d.f1, d.f2) << false;
-        QTest::newRow(name + ", F2 3 % low") << readings(d.f1, 0.97 * d.f2) << false;
+        const QByteArray name = c.name;
+        QTest::newRow(name) << readings(r.F1, r.F2) << true;
+        // What vufelor-cli fit -o writes: the fitted driver's readings, its coil left out.
+        const vufelor::sweep::CurveReadings fitted =
+            vufelor::sweep::FittedReadings(vufelor::sweep::FitModel(curve, r, c.re), r.Z1k);
+        QTest::newRow(name + ", as fitted") << With({{Q::Re, c.re},
+                                                     {Q::Rmax, fitted.Rmax},
+                                                     {Q::Fs, fitted.Fs},
+                                                     {Q::F1, fitted.F1},
+                                                     {Q::F2, fitted.F2},
+                                                     {Q::Z1k, r.Z1k.value_or(NAN)}})
+                                            << true;
+        for (const double factor : {0.97, 1.03}) {
+            const QByteArray by = factor < 1 ? " 3 % low" : " 3 % high";
+            const bool passes = factor > 1 && !c.highMisreadsShow;
+            QTest::newRow(name + ", F1" + by) << readings(factor * r.F1, r.F2) << passes;
+            QTest::newRow(name + ", F2" + by) << readings(r.F1, factor * r.F2) << passes;
+        }
     }
 }
 
 void TestChecks::geometricMeanAllowsForTheCoil() {
+    if (!QFile::exists(QStringLiteral(REAL_CURVES "/README.md")))
+        QSKIP("the real curves are not beside the source tree (../shared/real-curves)");
     QFETCH(WindowInputs, readings);
     QFETCH(bool, passes);
     const DriverReport report = AnalyseDriver("real", readings, DefaultResolutions(), U'.');

@@ -257,9 +257,9 @@ void TestSimulatedDrivers::lossyCoilGivesTheWindowTheDriver_data() {
 
 // A coil with eddy-current losses (an RL ladder), free and with a weight of half the moving mass:
 // the readings the joint fit gives the window (what `fit -o` writes) turn, by the window's own
-// formulas, into Qms, Qes and Mms within 2 % of the simulated driver, with and without 1 % noise.
-// Not within 0.5 %: the semi-inductance misses this ladder by 0.5-0.8 % of |Z|, which pulls Qms
-// 1.3-1.5 % and Qes about 1 % high, more than the fit's stated uncertainty.
+// formulas, into Qms, Qes and Mms within 0.5 % of the simulated driver on the exact curves, and
+// within 2 % with 1 % noise. A coil model that misses the ladder far above the resonance pulls
+// the driver's parameters with it: the semi-inductance alone left Qms 1.3-1.5 % high.
 void TestSimulatedDrivers::lossyCoilGivesTheWindowTheDriver() {
     QFETCH(int, driver);
     QFETCH(double, noise);
@@ -290,7 +290,7 @@ void TestSimulatedDrivers::lossyCoilGivesTheWindowTheDriver() {
                                  .arg(fit.relativeRms)
                                  .arg(fit.noise);
         qInfo().noquote() << what;
-        QVERIFY2(Relative(found[k], truth[k]) < 0.02, qPrintable(what));
+        QVERIFY2(Relative(found[k], truth[k]) < (noise > 0 ? 0.02 : 0.005), qPrintable(what));
     }
 }
 
