@@ -494,7 +494,8 @@ void TestWindowLayout::controls() {
         // Liberation Sans draws a few captions a pixel or two wider than the layout's sizes;
         // such a label grows so that nothing is cut, and never by more than that.
         QCOMPARE(control->size(), want.place.size().expandedTo(control->sizeHint()));
-        QVERIFY(control->width() - want.place.width() <= 3);
+        QVERIFY2(control->width() - want.place.width() <= 3,
+                 qPrintable(QStringLiteral("%1 px wide").arg(control->width())));
     } else {
         QCOMPARE(control->size(), want.place.size());
     }

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 // g++ says so with __SANITIZE_ADDRESS__, clang before 16 only through __has_feature, which Qt's
@@ -177,17 +178,28 @@ void TestWindowPrinting::printsOnDefaultPrinter() {
     QCOMPARE(window.size(), QSize(713, 479));
     QCOMPARE(window.pixelColor(3, 3), QColor(Qt::white));
 
-    // The job is done once the queue is empty and the PDF is there; the file alone may still
-    // be written.
     const QDir pdfs(pdfDir);
     const QStringList pattern{"*job_" + job + "*.pdf"};
+    const auto pdfBytes = [&] {
+        const QStringList found = pdfs.entryList(pattern, QDir::Files);
+        QFile file(found.size() == 1 ? pdfs.filePath(found[0]) : QString());
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    };
+#ifdef _WIN32
+    // Under Wine the job goes through Wine's spooler to the same queue, but a Windows program
+    // cannot start the host's CUPS tools: the queue's PDF of this job is checked by its bytes,
+    // one whole page, and the page's pixels only on Linux.
+    QTRY_VERIFY_WITH_TIMEOUT(pdfBytes().endsWith("%%EOF"), 60000);
+    QCOMPARE(QString::fromLatin1(pdfBytes()).count(QRegularExpression("/Type\\s*/Page\\b")), 1);
+    return;
+#endif
+    // The job is done once the queue is empty and the PDF is there; the file alone may still
+    // be written.
     QTRY_VERIFY_WITH_TIMEOUT(Output("lpstat", {"-o"}).isEmpty() &&
                                  pdfs.entryList(pattern, QDir::Files).size() == 1,
                              60000);
     const QString pdf = pdfs.filePath(pdfs.entryList(pattern, QDir::Files).first());
-    QFile file(pdf);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY2(file.readAll().trimmed().endsWith("%%EOF"), "the PDF is incomplete");
+    QVERIFY2(pdfBytes().endsWith("%%EOF"), "the PDF is incomplete");
     // One job only, and it is ours.
     const QStringList jobs =
         Output("lpstat", {"-W", "completed", "-o"}).split(u'\n', Qt::SkipEmptyParts);
