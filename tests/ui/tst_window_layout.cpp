@@ -492,9 +492,14 @@ void TestWindowLayout::controls() {
         QCOMPARE(control->size(), control->sizeHint());
     } else if (want.kind == Label && want.name != QLatin1String("Label37")) {
         // Liberation Sans draws a few captions a pixel or two wider than the layout's sizes;
-        // such a label grows so that nothing is cut, and never by more than that.
+        // such a label grows so that nothing is cut, and never by more than that. Where Windows
+        // lacks Arial (under Wine), its own rasteriser draws the bold captions of Liberation Sans
+        // up to 8 px wider; Windows itself has Arial, and the layout's sizes are Arial's.
+        const bool windowsDrawsTheTwin =
+            QGuiApplication::platformName() == QLatin1String("windows") &&
+            vufelor::ui::InstalledFace(QStringLiteral("Arial")) != QLatin1String("Arial");
         QCOMPARE(control->size(), want.place.size().expandedTo(control->sizeHint()));
-        QVERIFY2(control->width() - want.place.width() <= 3,
+        QVERIFY2(control->width() - want.place.width() <= (windowsDrawsTheTwin ? 8 : 3),
                  qPrintable(QStringLiteral("%1 px wide").arg(control->width())));
     } else {
         QCOMPARE(control->size(), want.place.size());
