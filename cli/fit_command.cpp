@@ -112,14 +112,13 @@ void PrintFit(const sweep::ModelFit& fit, std::size_t curves) {
          " curve(s)");
     Line("  Re    " + Text(m.Re) + " ohm (held)");
     Line("  Le    " + Text(m.Le * 1000) + " mH (series)");
-    const bool semi = m.coil == sweep::CoilKind::Semi || m.coil == sweep::CoilKind::SemiLR3;
-    if (semi || m.coil == sweep::CoilKind::LR2) {
+    if (sweep::HasSection2(m.coil)) {
         Line("  R2    " + Text(m.R2) + " ohm");
         Line("  L2    " + Text(m.L2 * 1000) + " mH");
     }
-    if (semi)
+    if (sweep::HasSemiInductance(m.coil))
         Line("  K     " + Text(m.K) + " ohm*s^0.5");
-    if (m.coil == sweep::CoilKind::SemiLR3) {
+    if (sweep::HasSection3(m.coil)) {
         Line("  R3    " + Text(m.R3) + " ohm");
         Line("  L3    " + Text(m.L3 * 1000) + " mH");
     }

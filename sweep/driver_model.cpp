@@ -23,7 +23,7 @@ Complex CoilReactance(const DriverModel& m, double frequency) {
     case CoilKind::SemiLR3: {
         const Complex admittance = 1.0 / m.R2 + 1.0 / (s * m.L2) + 1.0 / (m.K * std::sqrt(s));
         Complex z = s * m.Le + 1.0 / admittance;
-        if (m.coil == CoilKind::SemiLR3)
+        if (HasSection3(m.coil))
             z += s * m.L3 * m.R3 / (m.R3 + s * m.L3);
         return z;
     }

@@ -16,6 +16,17 @@ enum class CoilKind {
     SemiLR3,
 };
 
+// Which elements a coil kind has, beside Le: the one place that says so.
+constexpr bool HasSection2(CoilKind coil) { // R2 and L2
+    return coil == CoilKind::LR2 || coil == CoilKind::Semi || coil == CoilKind::SemiLR3;
+}
+constexpr bool HasSemiInductance(CoilKind coil) { // K
+    return coil == CoilKind::Semi || coil == CoilKind::SemiLR3;
+}
+constexpr bool HasSection3(CoilKind coil) { // R3 and L3
+    return coil == CoilKind::SemiLR3;
+}
+
 // The electrical impedance of a driver near its resonance: the voice coil's resistance Re and
 // the coil's impedance (CoilKind) in series with the motional impedance, a parallel resonance of
 // Res at Fs with mechanical Q Qms (Res = Re·Qms/Qes).
@@ -30,11 +41,11 @@ struct DriverModel {
     double Fs = 0.0;         // Hz
     double LeExponent = 1.0; // Leach only
     CoilKind coil = CoilKind::Plain;
-    double R2 = 0.0; // ohm, LR2 and Semi
-    double L2 = 0.0; // henry, LR2 and Semi
-    double K = 0.0;  // ohm·s^½, Semi: the √(jω) element
-    double R3 = 0.0; // ohm, SemiLR3
-    double L3 = 0.0; // henry, SemiLR3
+    double R2 = 0.0; // ohm, HasSection2
+    double L2 = 0.0; // henry, HasSection2
+    double K = 0.0;  // ohm·s^½, HasSemiInductance: the √(jω) element
+    double R3 = 0.0; // ohm, HasSection3
+    double L3 = 0.0; // henry, HasSection3
     double creep = 0.0;
 };
 

@@ -35,14 +35,13 @@ struct Layout {
         le = size++;
         if (choice.coil == CoilKind::Leach)
             exponent = size++;
-        if (choice.coil == CoilKind::LR2 || choice.coil == CoilKind::Semi ||
-            choice.coil == CoilKind::SemiLR3) {
+        if (HasSection2(choice.coil)) {
             r2 = size++;
             l2 = size++;
         }
-        if (choice.coil == CoilKind::Semi || choice.coil == CoilKind::SemiLR3)
+        if (HasSemiInductance(choice.coil))
             k = size++;
-        if (choice.coil == CoilKind::SemiLR3) {
+        if (HasSection3(choice.coil)) {
             r3 = size++;
             l3 = size++;
         }
