@@ -497,6 +497,11 @@ ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted
         fit.qesError = ElectricalQ(fit.model) * (qesVariance < 0 ? 0.0 : std::sqrt(qesVariance));
         if (layout.mms != None)
             fit.mmsError = p.mms * RelativeError(*c, layout.mms);
+        // A parameter that barely moves the residuals passes the rank test, yet its error runs
+        // past the largest double: the curves cannot tell it either.
+        for (double* error : {&fit.fsError, &fit.qmsError, &fit.qesError, &fit.mmsError})
+            if (std::isinf(*error))
+                *error = unknown;
     }
     if (layout.mms != None) {
         fit.mms = p.mms;

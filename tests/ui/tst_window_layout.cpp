@@ -614,12 +614,13 @@ void TestWindowLayout::hintAppearsAfterRestAndGoes() {
     QTRY_VERIFY_WITH_TIMEOUT(watch.hiddenAt >= 0, 8000);
     QCOMPARE(watch.text, edit->toolTip());
 
-    // Qt's timers may fire up to 5 % early. Without the window's timing a hint would wait
-    // 700 ms and stay for more than ten seconds.
-    QVERIFY2(watch.shownAt >= 475,
+    // Qt's timers may fire up to 5 % early, and the hint's timer starts a little before its
+    // Show event reaches the watch, so the bounds leave 10 %. Without the window's timing a
+    // hint would wait 700 ms and stay for more than ten seconds.
+    QVERIFY2(watch.shownAt >= 450,
              qPrintable(QStringLiteral("shown after %1 ms").arg(watch.shownAt)));
     const qint64 duration = watch.hiddenAt - watch.shownAt;
-    QVERIFY2(duration >= 2375 && duration < 4000,
+    QVERIFY2(duration >= 2250 && duration < 4000,
              qPrintable(QStringLiteral("shown for %1 ms").arg(duration)));
 }
 
