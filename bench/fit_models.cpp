@@ -17,11 +17,18 @@ using namespace vufelor::sweep;
 
 namespace {
 
+std::string Format(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
 struct RealCurve {
     const char* file;
     double re;
     const char* weighted = nullptr;
     double mass = 0.0;
+    const char* label = nullptr; // the table's name for a joint fit
 };
 
 // Re: the ohmmeter's value where the author gave one, |Z| at 1 Hz for the LS10-44 and the
@@ -32,13 +39,26 @@ const RealCurve Curves[] = {
     {"ece4445-12in-driverB-free.txt", 5.81},
     {"ece4445-12in-driverB-box1ft3.txt", 5.81},
     {"sb26adc-c000-4-baffle.zma", 3.2},
-    {"dayton-ls10-44-free.txt", 7.41, "dayton-ls10-44-m100g.txt", 100.0},
+    {"dayton-ls10-44-free.txt", 7.41, "dayton-ls10-44-m100g.txt", 100.0,
+     "LS10-44 free + 100 g (joint)"},
 };
 
 const ModelChoice Choices[] = {
-    {CoilKind::Plain, false}, {CoilKind::Leach, false}, {CoilKind::LR2, false},
-    {CoilKind::Semi, false},  {CoilKind::LR2, true},    {CoilKind::Semi, true},
+    {CoilKind::Plain, false}, {CoilKind::Leach, false},   {CoilKind::LR2, false},
+    {CoilKind::Semi, false},  {CoilKind::SemiLR3, false}, {CoilKind::LR2, true},
+    {CoilKind::Semi, true},   {CoilKind::SemiLR3, true},
 };
+
+// Fs outside the measured band, or a Qms past any real suspension's, is a fit that ran off
+// rather than a value; the table says so instead of printing digits that mean nothing.
+std::string FsText(double fs, const Curve& curve) {
+    const bool inside = fs >= curve.points.front().frequency && fs <= curve.points.back().frequency;
+    return Format("%.3f", fs) + (inside ? "" : " (lost)");
+}
+
+std::string QmsText(double qms) {
+    return qms < 1000 ? Format("%.3g", qms) : Format("runs off (%.0e)", qms);
+}
 
 } // namespace
 
@@ -61,9 +81,7 @@ int main(int argc, char** argv) {
                      curve.skippedLines, static_cast<int>(curve.radians), readings.Fs,
                      readings.Rmax, readings.F1, readings.F2);
         for (const ModelChoice& choice : Choices) {
-            std::string name = c.file;
-            if (c.weighted)
-                name += " + " + std::string(c.weighted);
+            const std::string name = c.label ? c.label : c.file;
             try {
                 const std::clock_t begin = std::clock();
                 const ModelFit fit = FitDriver(curve, weighted, readings, c.re, choice);
@@ -72,11 +90,11 @@ int main(int argc, char** argv) {
                              ModelName(choice).c_str(),
                              1000.0 * double(std::clock() - begin) / CLOCKS_PER_SEC,
                              fit.evaluations);
-                std::printf("| %s | %s | %.3f | %.3f | %s | %.3f | %.3f | %.4f | %s |\n",
-                            name.c_str(), ModelName(choice).c_str(), 100 * fit.relativeRms,
-                            100 * fit.noise, RatingName(fit.rating), fit.model.Fs, fit.model.Qms,
-                            ElectricalQ(fit.model),
-                            fit.mms ? std::to_string(*fit.mms).c_str() : "");
+                std::printf("| %s | %s | %.3f | %.3f | %s | %s | %s | %.4f | %s |\n", name.c_str(),
+                            ModelName(choice).c_str(), 100 * fit.relativeRms, 100 * fit.noise,
+                            RatingName(fit.rating), FsText(fit.model.Fs, curve).c_str(),
+                            QmsText(fit.model.Qms).c_str(), ElectricalQ(fit.model),
+                            fit.mms ? Format("%.1f", *fit.mms).c_str() : "");
             } catch (const std::exception& error) {
                 std::printf("| %s | %s | %s |\n", name.c_str(), ModelName(choice).c_str(),
                             error.what());

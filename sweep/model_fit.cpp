@@ -29,9 +29,12 @@ constexpr int None = -1;
 struct Layout {
     int le = None, exponent = None, r2 = None, l2 = None, k = None, r3 = None, l3 = None;
     int res = None, qms = None, fs = None, creep = None, mms = None;
+    // Each weighted curve's mechanical loss against the free curve's, as a logarithm of
+    // Rms(free)/Rms(weighted).
+    std::vector<int> loss;
     int size = 0;
 
-    Layout(const ModelChoice& choice, bool weighted) {
+    Layout(const ModelChoice& choice, std::size_t weightedCurves) {
         le = size++;
         if (choice.coil == CoilKind::Leach)
             exponent = size++;
@@ -50,18 +53,21 @@ struct Layout {
         fs = size++;
         if (choice.creep)
             creep = size++;
-        if (weighted)
+        if (weightedCurves > 0)
             mms = size++;
+        for (std::size_t i = 0; i < weightedCurves; ++i)
+            loss.push_back(size++);
     }
 };
 
 struct Parameters {
     DriverModel model;
-    double mms = 0.0; // g, with weighted curves
+    double mms = 0.0;         // g, with weighted curves
+    std::vector<double> loss; // Rms(free)/Rms(weighted), one per weighted curve; 1 when empty
 };
 
 Parameters Decode(const Layout& layout, const double* x, const DriverModel& fixed) {
-    Parameters p{fixed, 0.0};
+    Parameters p{fixed, 0.0, {}};
     DriverModel& m = p.model;
     m.Le = std::exp(x[layout.le]);
     if (layout.exponent != None)
@@ -83,6 +89,8 @@ Parameters Decode(const Layout& layout, const double* x, const DriverModel& fixe
         m.creep = x[layout.creep];
     if (layout.mms != None)
         p.mms = std::exp(x[layout.mms]);
+    for (const int k : layout.loss)
+        p.loss.push_back(std::exp(x[k]));
     return p;
 }
 
@@ -109,6 +117,8 @@ Vector Encode(const Layout& layout, const Parameters& p) {
         x[layout.creep] = m.creep;
     if (layout.mms != None)
         x[layout.mms] = std::log(p.mms);
+    for (std::size_t i = 0; i < layout.loss.size(); ++i)
+        x[layout.loss[i]] = i < p.loss.size() ? std::log(p.loss[i]) : 0.0;
     return x;
 }
 
@@ -123,14 +133,16 @@ struct Point {
 struct Block {
     std::vector<Point> points;
     bool hasPhase = false;
-    double mass = 0.0; // g; 0 for the free curve
+    double mass = 0.0;   // g; 0 for the free curve
+    int weighted = None; // which weighted curve, for its loss; None for the free curve
     int values() const { return static_cast<int>(points.size()) * (hasPhase ? 2 : 1); }
 };
 
-Block MakeBlock(const Curve& curve, double mass) {
+Block MakeBlock(const Curve& curve, double mass, int weighted) {
     Block block;
     block.hasPhase = curve.hasPhase;
     block.mass = mass;
+    block.weighted = weighted;
     block.points.reserve(curve.points.size());
     for (const CurvePoint& p : curve.points)
         block.points.push_back({p.frequency, 1 / p.magnitude,
@@ -158,8 +170,16 @@ public:
         double poison = 0.0;
         for (const Block& block : blocks_) {
             const double massFactor = block.mass > 0 ? 1 + block.mass / p.mms : 1.0;
+            DriverModel model = p.model;
+            if (block.weighted != None) {
+                // A weighted curve's own loss: Res and Qms scale together, which keeps the
+                // compliance and the mass.
+                const double loss = p.loss[static_cast<std::size_t>(block.weighted)];
+                model.Res *= loss;
+                model.Qms *= loss;
+            }
             for (const Point& point : block.points) {
-                const Complex z = Impedance(p.model, point.frequency, massFactor);
+                const Complex z = Impedance(model, point.frequency, massFactor);
                 if (block.hasPhase) {
                     // (Z − Zmeasured)/|Zmeasured| = Z/|Zmeasured| − e^(jφ)
                     *r++ = z.real() * point.inverseMagnitude - point.unit.real();
@@ -216,8 +236,9 @@ bool Usable(const Parameters& p, const Layout& layout) {
     const DriverModel& m = p.model;
     const double values[] = {m.Le, m.LeExponent, m.R2,  m.L2, m.K,     m.R3,
                              m.L3, m.Res,        m.Qms, m.Fs, m.creep, p.mms};
-    if (!std::all_of(std::begin(values), std::end(values),
-                     [](double v) { return std::isfinite(v); }))
+    const auto finite = [](double v) { return std::isfinite(v); };
+    if (!std::all_of(std::begin(values), std::end(values), finite) ||
+        !std::all_of(p.loss.begin(), p.loss.end(), finite))
         return false;
     if (!(m.Res > 0 && m.Qms > 0 && m.Fs > 0))
         return false;
@@ -259,10 +280,10 @@ Solution Solve(const Problem& problem, Vector x) {
 // Covariance = s²·(JᵀJ)⁻¹ of the driver's own parameters (Res, Qms, Fs, creep, Mms) in the
 // solver's logarithmic terms, s² the residuals' variance, J by central differences. The coil's
 // parameters can trade against each other (on a curve without phase, or when one of them has run
-// off to where it no longer matters), so they are profiled out: the driver's block is
-// A − B·D⁺·Bᵀ, with D⁺ the pseudo-inverse of the coil's block, which leaves out only the
-// directions the curves cannot tell. The coil's variances stay NaN. Empty when the curves cannot
-// tell the driver's parameters.
+// off to where it no longer matters), so they are profiled out, and so are the weighted curves'
+// losses: the driver's block is A − B·D⁺·Bᵀ, with D⁺ the pseudo-inverse of the others' block,
+// which leaves out only the directions the curves cannot tell. The others' variances stay NaN.
+// Empty when the curves cannot tell the driver's parameters.
 std::optional<Matrix> Covariance(const Problem& problem, const Vector& x, const Vector& r,
                                  const std::vector<int>& driverParameters) {
     const double freedom = static_cast<double>(r.size() - x.size());
@@ -448,12 +469,13 @@ ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted
         mms = std::max(mms, guess);
     }
 
-    const Layout layout(choice, !weighted.empty());
-    std::vector<Block> blocks{MakeBlock(free, 0.0)};
-    for (const WeightedCurve& w : weighted) {
+    const Layout layout(choice, weighted.size());
+    std::vector<Block> blocks{MakeBlock(free, 0.0, None)};
+    for (std::size_t i = 0; i < weighted.size(); ++i) {
+        const WeightedCurve& w = weighted[i];
         if (w.curve == nullptr || !(w.mass > 0))
             throw CurveError(CurveProblem::FitFailed);
-        blocks.push_back(MakeBlock(*w.curve, w.mass));
+        blocks.push_back(MakeBlock(*w.curve, w.mass, static_cast<int>(i)));
     }
     Problem problem(std::move(blocks), layout, start);
     if (problem.values() <= layout.size)
@@ -461,7 +483,7 @@ ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted
 
     Solution best;
     for (const DriverModel& coilStart : CoilStarts(free, start, choice.coil)) {
-        Solution s = Solve(problem, Encode(layout, Parameters{coilStart, mms}));
+        Solution s = Solve(problem, Encode(layout, Parameters{coilStart, mms, {}}));
         if (s.sumOfSquares < best.sumOfSquares)
             best = std::move(s);
     }

@@ -41,7 +41,7 @@ struct ModelFit {
     // Not finite when the curves cannot tell the parameter.
     double fsError = 0.0, qmsError = 0.0, qesError = 0.0;
     // With weighted curves: the moving mass, g, shared by all the curves, and each weighted
-    // curve's resonance in the fitted model.
+    // curve's resonance in the fitted model. Qms is the free curve's.
     std::optional<double> mms;
     double mmsError = 0.0;
     std::vector<double> loadedFs;
@@ -61,9 +61,11 @@ const char* RatingName(FitRating rating); // "Excellent", ...
 std::string ModelName(const ModelChoice& choice);
 
 // Fits the model to the free curve and the weighted ones, all sharing every parameter but the
-// moving mass. Re is held. The solver starts from the readings of the free curve. The residuals
-// are the differences of complex impedance, or of |Z| when a curve has no phase, each relative to
-// the measured |Z|, so a constant relative noise weighs every point alike. Throws
+// moving mass and the suspension's loss: a real suspension's mechanical resistance changes with
+// the frequency, which the weight moves, so each weighted curve has a loss of its own and Qms is
+// the free curve's. Re is held. The solver starts from the readings of the free curve. The
+// residuals are the differences of complex impedance, or of |Z| when a curve has no phase, each
+// relative to the measured |Z|, so a constant relative noise weighs every point alike. Throws
 // CurveError(FitFailed) when no usable model comes out.
 ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted,
                    const CurveReadings& readings, double re, ModelChoice choice);

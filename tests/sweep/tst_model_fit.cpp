@@ -98,13 +98,23 @@ void TestModelFit::recoversTheDriver() {
                      1) < 0.05);
 }
 
-// A free curve and two with weights of 10 g and 20 g (Mms 15 g): one model for all three.
+// The driver with its suspension's mechanical resistance Rms times rmsFactor: Res and Qms
+// shrink together, the mass and the compliance stay.
+DriverModel WithSuspensionLoss(DriverModel driver, double rmsFactor) {
+    driver.Res /= rmsFactor;
+    driver.Qms /= rmsFactor;
+    return driver;
+}
+
+// A free curve and two with weights of 10 g and 20 g (Mms 15 g): one model for all three. A real
+// suspension loses more at the lower resonances the weights give, and that must not move Qms,
+// which is the free curve's.
 void TestModelFit::jointFitGivesTheMovingMass() {
     const DriverModel driver = Driver(CoilKind::Semi);
     const double mms = 15.0;
     const Curve free = Measured(driver, 1.0, 0.01, 1);
-    const Curve light = Measured(driver, 1 + 10 / mms, 0.01, 2);
-    const Curve heavy = Measured(driver, 1 + 20 / mms, 0.01, 3);
+    const Curve light = Measured(WithSuspensionLoss(driver, 1.15), 1 + 10 / mms, 0.01, 2);
+    const Curve heavy = Measured(WithSuspensionLoss(driver, 1.3), 1 + 20 / mms, 0.01, 3);
     const ModelFit fit =
         FitModel(free, FindReadings(free, driver.Re), driver.Re, {{&light, 10.0}, {&heavy, 20.0}});
 
@@ -113,6 +123,8 @@ void TestModelFit::jointFitGivesTheMovingMass() {
     QVERIFY2(fit.mmsError > 0 && fit.mmsError < 0.02 * mms, qPrintable(what));
     QVERIFY2(std::abs(*fit.mms - mms) < 4 * fit.mmsError, qPrintable(what));
     QVERIFY(std::abs(fit.model.Fs - driver.Fs) < 4 * fit.fsError);
+    const QString qms = Compared("Qms", fit.model.Qms, fit.qmsError, driver.Qms);
+    QVERIFY2(std::abs(fit.model.Qms - driver.Qms) < 4 * fit.qmsError, qPrintable(qms));
     QCOMPARE(fit.loadedFs.size(), 2u);
     QVERIFY(std::abs(fit.loadedFs[1] / (driver.Fs / std::sqrt(1 + 20 / mms)) - 1) < 0.005);
     QCOMPARE(fit.rating, FitRating::Excellent);
