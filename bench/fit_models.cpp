@@ -8,6 +8,7 @@
 #include "sweep/model_fit.h"
 #include "sweep/readings.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -49,15 +50,14 @@ const ModelChoice Choices[] = {
     {CoilKind::Semi, true},   {CoilKind::SemiLR3, true},
 };
 
-// Fs outside the measured band, or a Qms past any real suspension's, is a fit that ran off
+// Fs far from the curve's peak, or a Qms or Mms past any real driver's, is a fit that ran off
 // rather than a value; the table says so instead of printing digits that mean nothing.
-std::string FsText(double fs, const Curve& curve) {
-    const bool inside = fs >= curve.points.front().frequency && fs <= curve.points.back().frequency;
-    return Format("%.3f", fs) + (inside ? "" : " (lost)");
+std::string FsText(double fs, double peak) {
+    return Format("%.3f", fs) + (std::abs(fs / peak - 1) < 0.5 ? "" : " (lost)");
 }
 
-std::string QmsText(double qms) {
-    return qms < 1000 ? Format("%.3g", qms) : Format("runs off (%.0e)", qms);
+std::string RunawayOr(const char* format, double value, double limit) {
+    return value < limit ? Format(format, value) : Format("runs off (%.0e)", value);
 }
 
 } // namespace
@@ -92,9 +92,9 @@ int main(int argc, char** argv) {
                              fit.evaluations);
                 std::printf("| %s | %s | %.3f | %.3f | %s | %s | %s | %.4f | %s |\n", name.c_str(),
                             ModelName(choice).c_str(), 100 * fit.relativeRms, 100 * fit.noise,
-                            RatingName(fit.rating), FsText(fit.model.Fs, curve).c_str(),
-                            QmsText(fit.model.Qms).c_str(), ElectricalQ(fit.model),
-                            fit.mms ? Format("%.1f", *fit.mms).c_str() : "");
+                            RatingName(fit.rating), FsText(fit.model.Fs, readings.Fs).c_str(),
+                            RunawayOr("%.3g", fit.model.Qms, 1000).c_str(), ElectricalQ(fit.model),
+                            fit.mms ? RunawayOr("%.1f", *fit.mms, 1e5).c_str() : "");
             } catch (const std::exception& error) {
                 std::printf("| %s | %s | %s |\n", name.c_str(), ModelName(choice).c_str(),
                             error.what());

@@ -151,6 +151,22 @@ Block MakeBlock(const Curve& curve, double mass, int weighted) {
     return block;
 }
 
+// Every k-th point of each curve, k chosen so that none keeps more than maxPoints.
+std::vector<Block> Thinned(const std::vector<Block>& blocks, std::size_t maxPoints) {
+    std::vector<Block> thinned;
+    for (const Block& block : blocks) {
+        Block t = block;
+        const std::size_t stride = (block.points.size() + maxPoints - 1) / maxPoints;
+        if (stride > 1) {
+            t.points.clear();
+            for (std::size_t i = 0; i < block.points.size(); i += stride)
+                t.points.push_back(block.points[i]);
+        }
+        thinned.push_back(std::move(t));
+    }
+    return thinned;
+}
+
 class Problem {
 public:
     Problem(std::vector<Block> blocks, const Layout& layout, const DriverModel& fixed)
@@ -477,16 +493,33 @@ ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted
             throw CurveError(CurveProblem::FitFailed);
         blocks.push_back(MakeBlock(*w.curve, w.mass, static_cast<int>(i)));
     }
-    Problem problem(std::move(blocks), layout, start);
+    // Each start costs as much as the curves have points, and where the minima lie a thousand
+    // points a curve tell as well as ten thousand. So long curves try every start on a thinned
+    // copy, and only the best one goes on to all the points; should that fail, every start does.
+    const Problem coarse(Thinned(blocks, 1000), layout, start);
+    const Problem problem(std::move(blocks), layout, start);
     if (problem.values() <= layout.size)
         throw CurveError(CurveProblem::FitFailed);
-
+    std::vector<Vector> starts;
+    for (const DriverModel& coilStart : CoilStarts(free, start, choice.coil))
+        starts.push_back(Encode(layout, Parameters{coilStart, mms, {}}));
+    const auto bestOf = [&](const Problem& on, const std::vector<Vector>& from) {
+        Solution best;
+        for (const Vector& x : from) {
+            Solution s = Solve(on, x);
+            if (s.sumOfSquares < best.sumOfSquares)
+                best = std::move(s);
+        }
+        return best;
+    };
     Solution best;
-    for (const DriverModel& coilStart : CoilStarts(free, start, choice.coil)) {
-        Solution s = Solve(problem, Encode(layout, Parameters{coilStart, mms, {}}));
-        if (s.sumOfSquares < best.sumOfSquares)
-            best = std::move(s);
+    if (coarse.values() < problem.values() && coarse.values() > layout.size) {
+        const Solution rough = bestOf(coarse, starts);
+        if (std::isfinite(rough.sumOfSquares))
+            best = Solve(problem, rough.x);
     }
+    if (!std::isfinite(best.sumOfSquares))
+        best = bestOf(problem, starts);
     if (!std::isfinite(best.sumOfSquares))
         throw CurveError(CurveProblem::FitFailed);
 
@@ -495,7 +528,7 @@ ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted
     fit.model = p.model;
     fit.model.coil = choice.coil;
     fit.choice = choice;
-    fit.evaluations = problem.evaluations();
+    fit.evaluations = coarse.evaluations() + problem.evaluations();
     Vector r(problem.values());
     problem.Evaluate(best.x.data(), r.data());
     fit.relativeRms = r.stableNorm() / std::sqrt(static_cast<double>(r.size()));
