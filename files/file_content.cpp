@@ -44,8 +44,11 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     return tokens;
 }
 
-// A number as a curve writes it: with a point, or with a decimal comma.
+// A number as a curve writes it, with a point or with a decimal comma, or as a parameter file
+// writes an infinity or a NaN.
 bool IsNumber(std::string_view token) {
+    if (IsNonFiniteFileText(token))
+        return true;
     std::string text(token);
     std::replace(text.begin(), text.end(), ',', '.');
     try {

@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::size_t NumberWidth = 23;
 
+constexpr std::string_view NanText = "Nan", PlusInfText = "+Inf", MinusInfText = "-Inf";
+
 // A power of ten at or beyond this gives an infinity or a zero without a failure.
 constexpr std::int64_t PowerLimit = 5120;
 
@@ -47,8 +49,10 @@ long double PowerOfTenBySquaring(std::int64_t n) {
 
 std::string FileNumberText(double value) {
     if (!std::isfinite(value)) {
-        const std::string word = std::isnan(value) ? "Nan" : value < 0 ? "-Inf" : "+Inf";
-        return std::string(NumberWidth - word.size(), ' ') + word;
+        const std::string_view word = std::isnan(value) ? NanText
+                                      : value < 0       ? MinusInfText
+                                                        : PlusInfText;
+        return std::string(NumberWidth - word.size(), ' ') + std::string(word);
     }
 
     // Sign, digit, point, 14 digits, E, exponent sign, 4 exponent digits.
@@ -73,6 +77,10 @@ std::string FileNumberText(double value) {
         }
     }
     return text;
+}
+
+bool IsNonFiniteFileText(std::string_view token) {
+    return token == NanText || token == PlusInfText || token == MinusInfText;
 }
 
 std::optional<double> ReadFileNumber(std::string_view token) {

@@ -10,6 +10,9 @@ namespace vufelor::files {
 // " 1.20000000000000E+0001" for 12; "+Inf", "-Inf" and "Nan" right-aligned.
 std::string FileNumberText(double value);
 
+// True for the words FileNumberText writes for an infinity or a NaN.
+bool IsNonFiniteFileText(std::string_view token);
+
 // One number token of a file as a double, or nullopt when it is not a number text. A power of
 // ten of 5120 or more gives an infinity and one of -5120 or less a zero; any other value beyond
 // a double's range throws Failure("Floating point overflow").

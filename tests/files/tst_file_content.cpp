@@ -63,6 +63,10 @@ void TestFileContent::judged_data() {
         FileContent::ParameterFile);
     row("a parameter file named .zma", "w.zma", saved, FileContent::ParameterFile);
     row("a word after the name", "w.txt", "W\nnothing\n", FileContent::ParameterFile);
+    // A saved record of infinities whose name reads as a point: the name line alone is no curve.
+    row("infinities under a numeric name", "w.zma",
+        "1 0 62\r\n" + std::string(19, ' ') + "+Inf\r\n" + std::string(20, ' ') + "Nan\r\n",
+        FileContent::ParameterFile);
 
     row("zma", "free.zma", "* Driver\n" + Points(40, " ", true), FileContent::Curve);
     row("zma of two points", "FREE.ZMA", Points(2, " ", true), FileContent::Curve);
