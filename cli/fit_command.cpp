@@ -139,6 +139,42 @@ void PrintFit(const sweep::ModelFit& fit, std::size_t curves) {
     Line("  residual " + Residual(fit) + ": " + sweep::RatingName(fit.rating));
 }
 
+// The same curves fitted with the runner-up coil model: what the choice of model moves the
+// driver's parameters by, beside the statistical +/-.
+void PrintCoilModelSpread(const sweep::Curve& curve,
+                          const std::vector<sweep::WeightedCurve>& weighted,
+                          const sweep::CurveReadings& readings, double re,
+                          const sweep::ModelFit& fit) {
+    const std::string name = sweep::ModelName(sweep::RunnerUpChoice);
+    sweep::ModelFit other;
+    try {
+        other = sweep::FitDriver(curve, weighted, readings, re, sweep::RunnerUpChoice);
+    } catch (const sweep::CurveError&) {
+        Line("Coil model: the " + name +
+             " alone does not fit these curves; nothing to compare with");
+        return;
+    }
+    Line("Coil model: the " + name + " alone, fitted to the same curves (residual " +
+         Residual(other) + ": " + sweep::RatingName(other.rating) + ")");
+    const auto row = [](const char* what, double value, double ours, const char* unit) {
+        double percent = 100 * (value / ours - 1);
+        if (std::fabs(percent) < 0.005) // no "-0.00"
+            percent = 0;
+        char text[64];
+        const auto end =
+            std::to_chars(text, text + sizeof text, percent, std::chars_format::fixed, 2).ptr;
+        Line(std::string("  ") + what + Text(value) + unit + " (" + (percent >= 0 ? "+" : "") +
+             std::string(text, end) + " %)");
+    };
+    row("Fs    ", other.model.Fs, fit.model.Fs, " Hz");
+    row("Qms   ", other.model.Qms, fit.model.Qms, "");
+    row("Qes   ", sweep::ElectricalQ(other.model), sweep::ElectricalQ(fit.model), "");
+    if (fit.mms && other.mms)
+        row("Mms   ", *other.mms, *fit.mms, " g");
+    Line("  the fit's +/- are statistical only: they leave out the choice of coil model,");
+    Line("  which moves the parameters this much");
+}
+
 void PrintReCheck(const sweep::Curve& curve, double re) {
     const std::optional<sweep::ReContradiction> c = sweep::CheckRe(curve, re);
     if (!c)
@@ -335,6 +371,7 @@ int Fit(const QStringList& arguments) {
                 " %; no fitted parameters are given. Check Re, the phase's unit and that the "
                 "curve is one driver's, in free air (or with the weights)"};
         PrintFit(fit, 1 + weighted.size());
+        PrintCoilModelSpread(curve, weighted, readings, *re, fit);
         if (fit.rating == sweep::FitRating::Fair)
             Warn("the fit is only Fair (residual " + Residual(fit) +
                  "): its parameters may be off by more than their uncertainties say");

@@ -74,4 +74,9 @@ ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted
 ModelFit FitModel(const Curve& curve, const CurveReadings& readings, double re,
                   const std::vector<WeightedCurve>& weighted = {});
 
+// The coil model next in line: the semi-inductance alone, the runner-up on the real curves. How
+// far it moves Fs, Qms, Qes and Mms from FitModel's says what the choice of coil model is worth,
+// which the statistical errors leave out (on a woofer with a large coil, Qms by several percent).
+inline constexpr ModelChoice RunnerUpChoice{CoilKind::Semi, false};
+
 } // namespace vufelor::sweep

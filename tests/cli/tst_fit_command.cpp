@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -64,6 +65,7 @@ private slots:
     void initTestCase();
     void writesTheParameterFileAndThePictures();
     void writesWithoutWeightOrDiameter();
+    void showsWhatTheCoilModelMoves();
     void refusesAPoorFit();
     void refuses_data();
     void refuses();
@@ -98,6 +100,11 @@ void TestFitCommand::writesTheParameterFileAndThePictures() {
     QVERIFY(run.out.contains("L1k   0.48 mH"));   // the plain 0.48 mH coil, as a datasheet gives it
     QVERIFY(run.out.contains("Mms   20 g  +/-")); // the 20 g weight doubles the moving mass
     QVERIFY(run.out.contains(": Excellent"));
+    // The runner-up coil model holds a plain inductance too: on this coil it moves nothing.
+    QVERIFY2(run.out.contains("Coil model: the semi-inductance alone") &&
+                 run.out.contains("Qms   2.59 (+0.00 %)") &&
+                 run.out.contains("Mms   20 g (+0.00 %)"),
+             run.out.constData());
     QVERIFY2(!run.out.contains("DISAGREE"), run.out.constData());
     for (const char* never : {"+/- 0\n", "inf", "nan"})
         QVERIFY2(!run.out.contains(never) && !run.err.contains(never), never);
@@ -137,6 +144,27 @@ void TestFitCommand::writesWithoutWeightOrDiameter() {
     const auto inputs = vufelor::files::DecodeParameterFile(Contents(file).toStdString());
     QVERIFY(std::abs(inputs.Fs / 37 - 1) < 0.002);
     QVERIFY(inputs.Z1k > 6.1);
+}
+
+// On a woofer with a large coil the coil model moves Qms far beyond its statistical +/-: the
+// command says by how much (LS10-44: 6.87 with the extra eddy-current section, 7.49 without).
+void TestFitCommand::showsWhatTheCoilModelMoves() {
+    const QString curve = QStringLiteral(REAL_CURVES "/dayton-ls10-44-free.txt");
+    if (!QFile::exists(curve))
+        QSKIP("the real curves are not beside the source tree (../shared/real-curves)");
+    const Run run = RunFit({curve, "--re", "7.41"});
+    QVERIFY2(run.status == 0, run.err.constData());
+    const QString out = QString::fromUtf8(run.out);
+    const QRegularExpressionMatch qms =
+        QRegularExpression(
+            R"(Qms   ([0-9.]+)  \+/- ([0-9.]+)\n(?:.|\n)*Coil model:(?:.|\n)*Qms   ([0-9.]+) \(\+([0-9.]+) %\))")
+            .match(out);
+    QVERIFY2(qms.hasMatch(), run.out.constData());
+    const double fitted = qms.captured(1).toDouble(), error = qms.captured(2).toDouble();
+    const double other = qms.captured(3).toDouble(), percent = qms.captured(4).toDouble();
+    QVERIFY2(std::abs(100 * (other / fitted - 1) - percent) < 0.01, run.out.constData());
+    QVERIFY2(percent > 5 && other - fitted > 5 * error, run.out.constData());
+    QVERIFY(out.contains("statistical only"));
 }
 
 // A model that does not fit (the phase of another driver's curve) is refused with its numbers.

@@ -3,6 +3,7 @@
 // where its author or maker says the driver is, or the test says why not.
 #include "sweep/agreement.h"
 #include "sweep/curve_reader.h"
+#include "sweep/driver_model.h"
 #include "sweep/fitted_readings.h"
 #include "sweep/model_fit.h"
 #include "sweep/re_check.h"
@@ -11,7 +12,10 @@
 #include <QFile>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
+#include <numbers>
 
 using namespace vufelor::sweep;
 
@@ -32,6 +36,31 @@ double Relative(double found, double truth) {
 // else the hand readings.
 CurveReadings ForFields(const ModelFit& fit, const CurveReadings& readings) {
     return FitGoodForFields(fit) ? FittedReadings(fit, readings.Z1k) : readings;
+}
+
+// The readings as a person takes them off a list of points: Fs and Rmax at its highest point,
+// F1 and F2 between the two points on each side of R12, on a linear scale.
+CurveReadings ReadOnPoints(const Curve& curve, double re) {
+    const auto& points = curve.points;
+    const auto top =
+        std::max_element(points.begin(), points.end(),
+                         [](const auto& a, const auto& b) { return a.magnitude < b.magnitude; });
+    CurveReadings r;
+    r.Fs = top->frequency;
+    r.Rmax = top->magnitude;
+    r.R12 = std::sqrt(re * r.Rmax);
+    const auto crossing = [&](const CurvePoint& a, const CurvePoint& b) {
+        return a.frequency +
+               (b.frequency - a.frequency) * (r.R12 - a.magnitude) / (b.magnitude - a.magnitude);
+    };
+    auto left = top, above = top;
+    while (left != points.begin() && left->magnitude > r.R12)
+        --left;
+    while (above + 1 != points.end() && above->magnitude > r.R12)
+        ++above;
+    r.F1 = crossing(*left, *(left + 1));
+    r.F2 = crossing(*(above - 1), *above);
+    return r;
 }
 
 } // namespace
@@ -103,9 +132,12 @@ void TestRealCurves::reads() {
 
 // The author's own analysis of the curve: Fs 17.44 Hz, Qms 11.51, Qes 0.242, with Re 5.81 Ω from
 // the ohmmeter. The curve never comes down to that Re (its resistance stays 12 % above it), which
-// the fit, Re held, still follows well enough to be rated Good: the fields get its readings. The
-// author read his values off the curve by hand; the fit's Qes lies 2.4 % below his and 1.5 %
-// below the hand readings, which the comparison of the two allows for this curve's noise.
+// the fit, Re held, still follows well enough to be rated Good: the fields get its readings.
+// The author read the curve on its own points, 2.6 % apart here: his Fs is the highest point,
+// 17.44 Hz, where the phase has already swung to -10.6 degrees (it crosses zero near 17.29 Hz),
+// and his Rmax that point's |Z|, below the true top. Read so, the curve gives his three values
+// to 0.4 %; the fitted model, sampled on the same points and read the same way, gives them to
+// 2 %, though its own Fs lies 0.9 % and its Qes 2.4 % below his.
 void TestRealCurves::ece4445DriverB() {
     const Curve curve = Read("ece4445-12in-driverB-free.txt");
     const double re = 5.81;
@@ -125,6 +157,32 @@ void TestRealCurves::ece4445DriverB() {
     QVERIFY(Relative(fit.model.Fs, 17.44) < 0.02);
     QVERIFY(Relative(fit.model.Qms, 11.51) < 0.02);
     QVERIFY(Relative(ElectricalQ(fit.model), 0.242) < 0.03);
+
+    struct Reference {
+        const char* name;
+        double author, found;
+    };
+    const auto agree = [&](const char* source, const CurveReadings& r, double within) {
+        const Reference reference[] = {{"Fs", 17.44, r.Fs},
+                                       {"Qms", 11.51, ReadingsQms(r, re)},
+                                       {"Qes", 0.242, ReadingsQes(r, re)}};
+        for (const Reference& p : reference) {
+            const QString what = QString("%1 %2: %3 against the author's %4")
+                                     .arg(source, p.name)
+                                     .arg(p.found)
+                                     .arg(p.author);
+            qInfo().noquote() << what;
+            QVERIFY2(Relative(p.found, p.author) < within, qPrintable(what));
+        }
+    };
+    agree("the curve on its points", ReadOnPoints(curve, re), 0.005);
+    Curve model = curve;
+    for (CurvePoint& p : model.points) {
+        const std::complex<double> z = Impedance(fit.model, p.frequency);
+        p.magnitude = std::abs(z);
+        p.phase = std::arg(z) * 180 / std::numbers::pi;
+    }
+    agree("the fitted model on the curve's points", ReadOnPoints(model, re), 0.02);
 }
 
 // The maker's typical values (one unit at low level): Fs 680 Hz ±15 %, Qms 2.7 and Qes 1.88,
