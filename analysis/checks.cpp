@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 
 namespace vufelor::analysis {
 namespace {
@@ -72,6 +73,18 @@ private:
         if (!check.ran) {
             check.english = "Not checked: a value it needs could not be computed.";
             check.russian = "Не проверено: нужное значение не удалось вычислить.";
+        }
+        // A reading saved as 0 because it was not taken would pass a check it never faced.
+        for (Q q : involved) {
+            if (NotMeasured(v_, q)) {
+                const QuantityInfo& info = Info(q);
+                check.ran = false;
+                check.english = "Not checked: " + std::string(info.symbol) +
+                                " is 0, a reading not taken (" + std::string(info.meaning) + ").";
+                check.russian =
+                    "Не проверено: нет измерения «" + std::string(info.meaningRu) + "» (стоит 0).";
+                break;
+            }
         }
         return check;
     }
@@ -254,10 +267,11 @@ private:
     void weightSize() {
         Check& c = start("weight-size", Severity::Warning,
                          {Q::AddedMass, Q::Mms, Q::FsLoaded, Q::Fs, Q::Vas});
+        if (!c.ran)
+            return;
         const double mass = (*this)(Q::AddedMass), mms = (*this)(Q::Mms);
-        if (c.ran && !(mms > 0 && mass > 0))
+        if (!(mms > 0 && mass > 0)) {
             c.ran = false;
-        if (!c.ran) {
             c.english = "Not checked: needs a positive weight and Mms.";
             c.russian = "Не проверено: нужны положительные масса грузика и Mms.";
             return;
@@ -331,7 +345,7 @@ private:
     }
 
     void mmdPositive() {
-        Check& c = start("mmd-positive", Severity::Error, {Q::Mmd, Q::Mms, Q::Sd});
+        Check& c = start("mmd-positive", Severity::Error, {Q::Mmd, Q::Mms, Q::Sd, Q::Diameter});
         if (!c.ran)
             return;
         const double mmd = (*this)(Q::Mmd), mms = (*this)(Q::Mms);

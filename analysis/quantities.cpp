@@ -49,4 +49,9 @@ Values NoValues() {
     return values;
 }
 
+bool NotMeasured(const Values& values, Quantity q) {
+    return (q == Quantity::Diameter || q == Quantity::AddedMass || q == Quantity::FsLoaded) &&
+           At(values, q) == 0;
+}
+
 } // namespace vufelor::analysis

@@ -71,4 +71,9 @@ inline Quantity QuantityAt(std::size_t index) {
 // All quantities unknown.
 Values NoValues();
 
+// A parameter file has no empty value: the window and `vufelor-cli fit -o` save 0 for the
+// diameter, the weight and the resonance with it when they were not measured. True for such a 0,
+// which no driver has.
+bool NotMeasured(const Values& values, Quantity q);
+
 } // namespace vufelor::analysis

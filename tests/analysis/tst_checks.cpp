@@ -31,6 +31,8 @@ private slots:
     void goodReadingsPass();
     void fires_data();
     void fires();
+    void readingsNotTakenAreNotChecked_data();
+    void readingsNotTakenAreNotChecked();
     void weightIsJudgedByTheDropOfFs_data();
     void weightIsJudgedByTheDropOfFs();
     void geometricMeanAllowsForTheCoil_data();
@@ -92,6 +94,48 @@ void TestChecks::fires() {
     QVERIFY(found);
 }
 
+// A file saved without the added-mass step or the diameter holds 0 for them (it has no empty
+// value): the checks on them, and on what the steps could not compute without them, do not run,
+// and the one on the 0 itself says that it is a reading not taken. Before, "FsLoaded 0 < Fs"
+// passed as "the weight lowers the resonance".
+void TestChecks::readingsNotTakenAreNotChecked_data() {
+    using Q = Quantity;
+    QTest::addColumn<WindowInputs>("readings");
+    QTest::addColumn<QStringList>("notChecked");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no weight") << With({{Q::AddedMass, 0}, {Q::FsLoaded, 0}})
+                               << QStringList{"loaded-below-fs", "weight-size", "mmd-positive",
+                                              "qts-range"}
+                               << "AddedMass is 0, a reading not taken";
+    QTest::newRow("weight, no loaded Fs")
+        << With({{Q::FsLoaded, 0}})
+        << QStringList{"loaded-below-fs", "weight-size", "mmd-positive", "qts-range"}
+        << "FsLoaded is 0, a reading not taken";
+    QTest::newRow("no diameter") << With({{Q::Diameter, 0}})
+                                 << QStringList{"mmd-positive", "weight-size", "qts-range"}
+                                 << "Diameter is 0, a reading not taken";
+}
+
+void TestChecks::readingsNotTakenAreNotChecked() {
+    QFETCH(WindowInputs, readings);
+    QFETCH(QStringList, notChecked);
+    QFETCH(QString, says);
+    const DriverReport report = AnalyseDriver("partial", readings, DefaultResolutions(), U'.');
+    for (const Check& c : report.checks) {
+        if (!notChecked.contains(QString::fromStdString(c.id))) {
+            QVERIFY2(c.ran && c.passed, (c.id + ": " + c.english).c_str());
+            continue;
+        }
+        QVERIFY2(!c.ran, c.english.c_str());
+        QVERIFY2(QString::fromStdString(c.english).startsWith("Not checked"), c.english.c_str());
+        QVERIFY(QString::fromStdString(c.russian).startsWith("Не проверено"));
+    }
+    bool named = false;
+    for (const Check& c : report.checks)
+        named = named || QString::fromStdString(c.english).contains(says);
+    QVERIFY2(named, qPrintable(says));
+}
+
 void TestChecks::weightIsJudgedByTheDropOfFs_data() {
     QTest::addColumn<double>("mass");
     QTest::addColumn<double>("fsLoaded");
@@ -139,7 +183,10 @@ void TestChecks::weightIsJudgedByTheDropOfFs() {
 // catch. Not all of them on the SB26ADC tweeter: its peak (Qms 2.7, Res 3.5 ohm) is so flat that
 // |Z| stays within the meter's last digit over ±1.4 % of Fs, so Fs itself is only known to about
 // that; its √(F1·F2) lies 2.1 % below Fs, a coil of 0.01 mH explains none of it, and only the
-// misreads that take it further down are caught.
+// misreads that take it further down are caught. The suspension does: fitted with its creep, the
+// curve's resonance is at 614.1 Hz, where the readings put the peak (614.4), and without it at
+// 609.7 Hz (docs/driver-model.md). Six readings cannot tell creep, so a misread that brings
+// √(F1·F2) back towards Fs looks like a driver without it.
 void TestChecks::geometricMeanAllowsForTheCoil_data() {
     QTest::addColumn<WindowInputs>("readings");
     QTest::addColumn<bool>("passes");
