@@ -183,7 +183,7 @@ void TestChecks::weightIsJudgedByTheDropOfFs() {
 // catch. Not all of them on the SB26ADC tweeter: its peak (Qms 2.7, Res 3.5 ohm) is so flat that
 // |Z| stays within the meter's last digit over ±1.4 % of Fs, so Fs itself is only known to about
 // that; its √(F1·F2) lies 2.1 % below Fs, a coil of 0.01 mH explains none of it, and only the
-// misreads that take it further down are caught. The suspension does: fitted with its creep, the
+// misreads that take it further down are caught. The suspension explains it: fitted with creep, the
 // curve's resonance is at 614.1 Hz, where the readings put the peak (614.4), and without it at
 // 609.7 Hz (docs/driver-model.md). Six readings cannot tell creep, so a misread that brings
 // √(F1·F2) back towards Fs looks like a driver without it.
