@@ -68,12 +68,6 @@ private:
         check.severity = severity;
         check.involved = involved;
         check.ran = true;
-        for (Q q : involved)
-            check.ran = check.ran && std::isfinite(At(v_, q));
-        if (!check.ran) {
-            check.english = "Not checked: a value it needs could not be computed.";
-            check.russian = "Не проверено: нужное значение не удалось вычислить.";
-        }
         // A reading saved as 0 because it was not taken would pass a check it never faced.
         for (Q q : involved) {
             if (NotMeasured(v_, q)) {
@@ -83,8 +77,14 @@ private:
                                 " is 0, a reading not taken (" + std::string(info.meaning) + ").";
                 check.russian =
                     "Не проверено: нет измерения «" + std::string(info.meaningRu) + "» (стоит 0).";
-                break;
+                return check;
             }
+        }
+        for (Q q : involved)
+            check.ran = check.ran && std::isfinite(At(v_, q));
+        if (!check.ran) {
+            check.english = "Not checked: a value it needs could not be computed.";
+            check.russian = "Не проверено: нужное значение не удалось вычислить.";
         }
         return check;
     }

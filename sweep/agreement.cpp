@@ -20,17 +20,16 @@ Triple FromReadings(const CurveReadings& r, double re) {
     return {r.Fs, ReadingsQms(r, re), ReadingsQes(r, re)};
 }
 
-// The model at the curve's frequencies, each point's magnitude and phase scattered by a
-// relative noise of the given size.
+// The model at the curve's frequencies, each point's magnitude and phase (in radians) scattered
+// by a relative noise of the given size.
 Curve Sampled(const Curve& curve, const DriverModel& model, double noise, std::mt19937& random) {
+    Curve sampled = SampleModel(model, curve);
+    if (!(noise > 0))
+        return sampled;
     std::normal_distribution<double> scatter(0.0, noise);
-    Curve sampled;
-    sampled.hasPhase = curve.hasPhase;
-    for (const CurvePoint& p : curve.points) {
-        const std::complex<double> z = Impedance(model, p.frequency);
-        const double magnitude = std::abs(z) * (1 + (noise > 0 ? scatter(random) : 0.0));
-        const double phase = std::arg(z) + (noise > 0 ? scatter(random) : 0.0);
-        sampled.points.push_back({p.frequency, magnitude, phase * 180 / std::numbers::pi});
+    for (CurvePoint& p : sampled.points) {
+        p.magnitude *= 1 + scatter(random);
+        p.phase += scatter(random) * 180 / std::numbers::pi;
     }
     return sampled;
 }
@@ -50,8 +49,7 @@ std::vector<Comparison> CompareReadingsAndFit(const Curve& curve, const CurveRea
     Triple shift{};
     bool predictable = true;
     try {
-        const Triple clean =
-            FromReadings(FindReadings(Sampled(curve, fit.model, 0, random), re), re);
+        const Triple clean = FromReadings(FindReadings(SampleModel(fit.model, curve), re), re);
         for (int k = 0; k < 3; ++k)
             shift[k] = clean[k] - fitted[k];
     } catch (const CurveError&) {

@@ -48,6 +48,16 @@ Complex Impedance(const DriverModel& m, double frequency, double massFactor) {
     return m.Re + CoilReactance(m, frequency) + MotionalImpedance(m, frequency, massFactor);
 }
 
+Curve SampleModel(const DriverModel& model, const Curve& at) {
+    Curve sampled;
+    sampled.hasPhase = at.hasPhase;
+    for (const CurvePoint& p : at.points) {
+        const Complex z = Impedance(model, p.frequency);
+        sampled.points.push_back({p.frequency, std::abs(z), std::arg(z) * 180 / std::numbers::pi});
+    }
+    return sampled;
+}
+
 DriverModel ModelFromParameters(double re, double fs, double qms, double qes, double lMillihenry) {
     DriverModel model;
     model.Re = re;

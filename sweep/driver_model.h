@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sweep/curve.h"
+
 #include <complex>
 
 namespace vufelor::sweep {
@@ -55,6 +57,9 @@ std::complex<double> Impedance(const DriverModel& model, double frequency, doubl
 // The coil's part alone, all of Z except Re and the motional branch.
 std::complex<double> CoilReactance(const DriverModel& model, double frequency);
 
+// The model at a curve's frequencies, |Z| and its phase: what the curve would be, were the model
+// the driver and the measurement perfect.
+Curve SampleModel(const DriverModel& model, const Curve& at);
 // The motional branch alone.
 std::complex<double> MotionalImpedance(const DriverModel& model, double frequency,
                                        double massFactor = 1.0);

@@ -14,8 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
-#include <numbers>
 
 using namespace vufelor::sweep;
 
@@ -176,13 +174,8 @@ void TestRealCurves::ece4445DriverB() {
         }
     };
     agree("the curve on its points", ReadOnPoints(curve, re), 0.005);
-    Curve model = curve;
-    for (CurvePoint& p : model.points) {
-        const std::complex<double> z = Impedance(fit.model, p.frequency);
-        p.magnitude = std::abs(z);
-        p.phase = std::arg(z) * 180 / std::numbers::pi;
-    }
-    agree("the fitted model on the curve's points", ReadOnPoints(model, re), 0.02);
+    agree("the fitted model on the curve's points", ReadOnPoints(SampleModel(fit.model, curve), re),
+          0.02);
 }
 
 // The maker's typical values (one unit at low level): Fs 680 Hz ±15 %, Qms 2.7 and Qes 1.88,
