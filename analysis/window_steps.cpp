@@ -56,6 +56,13 @@ calc::SpeakerRecord RunBothSteps(const calc::SpeakerRecord& inputs, calc::FieldA
 
 Values ShownValues(const WindowInputs& readings, const calc::SpeakerRecord& record,
                    const calc::FieldAccess& fields) {
+    return ShownValues(readings, record,
+                       {!fields.text(calc::field::R12).empty(), Shows(fields, ElectricalShown),
+                        Shows(fields, MechanicalShown)});
+}
+
+Values ShownValues(const WindowInputs& readings, const calc::SpeakerRecord& record,
+                   const ShownResults& shown) {
     // A file can hold an infinite reading; the report marks it failed like a failed result.
     Values v = NoValues();
     for (std::size_t i = 0; i < ReadingCount; ++i) {
@@ -63,14 +70,14 @@ Values ShownValues(const WindowInputs& readings, const calc::SpeakerRecord& reco
             v[i] = readings[i];
         }
     }
-    if (!fields.text(calc::field::R12).empty()) {
+    if (shown.r12) {
         At(v, Q::R12) = record.R12;
     }
-    if (Shows(fields, ElectricalShown)) {
+    if (shown.electrical) {
         At(v, Q::Sd) = record.Sd;
         At(v, Q::L) = record.L;
     }
-    if (Shows(fields, MechanicalShown)) {
+    if (shown.mechanical) {
         for (auto [q, value] : {std::pair{Q::Qms, record.Qms},
                                 {Q::Qes, record.Qes},
                                 {Q::Qts, record.Qts},
@@ -113,28 +120,6 @@ void RequireBothSteps(const calc::FieldAccess& windowFields, const RunStepsFirst
     case MissingStep::None:
         break;
     }
-}
-
-StepFrequencies FrequenciesOfStep(const calc::FieldAccess& windowFields) {
-    const auto converted = [&windowFields](std::string_view name) {
-        try {
-            return static_cast<double>(calc::FieldNumber(windowFields, name));
-        } catch (const calc::Failure&) {
-            return std::numeric_limits<double>::quiet_NaN();
-        }
-    };
-    return {converted(calc::field::F1), converted(calc::field::F2)};
-}
-
-WindowInputs WindowReadings(const calc::SpeakerRecord& record, const StepFrequencies& frequencies) {
-    calc::SpeakerRecord taken = record;
-    taken.F1 = frequencies.f1;
-    taken.F2 = frequencies.f2;
-    return ReadingsOf(taken);
-}
-
-std::string WindowModelName(const calc::FieldAccess& windowFields) {
-    return windowFields.text(calc::field::ModelName);
 }
 
 } // namespace vufelor::analysis

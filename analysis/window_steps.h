@@ -4,7 +4,6 @@
 #include "calc/field_access.h"
 #include "calc/speaker_record.h"
 
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -25,6 +24,16 @@ calc::SpeakerRecord RunBothSteps(const calc::SpeakerRecord& inputs, calc::FieldA
 Values ShownValues(const WindowInputs& readings, const calc::SpeakerRecord& record,
                    const calc::FieldAccess& fields);
 
+// The same, told which results are on show instead of reading it from the fields: R12's label,
+// the electrical step's results, the mechanical step's.
+struct ShownResults {
+    bool r12 = false;
+    bool electrical = false;
+    bool mechanical = false;
+};
+Values ShownValues(const WindowInputs& readings, const calc::SpeakerRecord& record,
+                   const ShownResults& shown);
+
 // Both steps on a field table with the given separator, as above: the values they show.
 Values RunWindowSteps(const WindowInputs& readings, char32_t separator);
 
@@ -39,20 +48,5 @@ struct RunStepsFirst {
     std::string_view mechanical;
 };
 void RequireBothSteps(const calc::FieldAccess& windowFields, const RunStepsFirst& words);
-
-// F1 and F2 as the mechanical step took them from their fields, read right after it ran: the
-// record keeps neither until a save, and the window's reports and exports are all computed from
-// the readings that its results came from. NaN for one that does not convert.
-struct StepFrequencies {
-    double f1 = std::numeric_limits<double>::quiet_NaN();
-    double f2 = std::numeric_limits<double>::quiet_NaN();
-};
-StepFrequencies FrequenciesOfStep(const calc::FieldAccess& windowFields);
-
-// The window's readings: the seven others as its steps recorded them, F1 and F2 as above.
-WindowInputs WindowReadings(const calc::SpeakerRecord& record, const StepFrequencies& frequencies);
-
-// The model name in the window's field.
-std::string WindowModelName(const calc::FieldAccess& windowFields);
 
 } // namespace vufelor::analysis

@@ -15,7 +15,10 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace vufelor::cli {
 namespace {
@@ -107,73 +110,107 @@ std::variant<Options, int> Parse(const QStringList& arguments) {
     return options;
 }
 
+// Standard output gets the reports without --pdf, or with a format asked for beside it.
+bool Prints(const Options& options) {
+    return !options.pdf || options.format != Format::Text;
+}
+
+void AppendHead(std::string& out, const Options& options) {
+    if (options.format == Format::Json) {
+        report::AppendJsonHead(out, options.resolutions);
+    }
+    if (options.format == Format::Csv) {
+        report::AppendCsvHeader(out);
+    }
+}
+
+void AppendEntry(std::string& out, Format format, const report::FileReport& entry, bool first) {
+    switch (format) {
+    case Format::Text:
+        report::AppendText(out, entry);
+        break;
+    case Format::Json:
+        report::AppendJsonDriver(out, entry, first);
+        break;
+    case Format::Csv:
+        report::AppendCsvRow(out, entry);
+        break;
+    }
+}
+
+// One file's report; nothing, said on standard error, when the file cannot be read.
+std::optional<report::FileReport> FileEntry(const QString& file,
+                                            const analysis::Resolutions& resolutions) {
+    try {
+        return report::FileReport{
+            files::PathFromQt(file),
+            analysis::AnalyseParameterFile(ReadParameterFileInput(file), resolutions)};
+    } catch (const calc::Failure& failure) {
+        FileError(Command, file, AsInErrorBox(failure.what()));
+    }
+    return std::nullopt;
+}
+
+// The one PDF of every page; the exit status that its failure gives, or success.
+int WritePdf(const QString& path, const std::vector<analysis::DriverReport>& pages) {
+    if (pages.empty()) {
+        CommandError(Command, "no file could be read, so no PDF was written");
+        return ExitSomeInputFailed;
+    }
+    try {
+        pdf::SaveReportPdf(files::PathFromQt(path), pages, QDate::currentDate());
+    } catch (const calc::Failure& failure) {
+        FileError(Command, path, AsInErrorBox(failure.what()));
+        return ExitSomeInputFailed;
+    }
+    return ExitSuccess;
+}
+
 } // namespace
 
 int Report(const QStringList& arguments) {
     const auto parsed = Parse(arguments);
-    if (const int* exit = std::get_if<int>(&parsed))
+    if (const int* exit = std::get_if<int>(&parsed)) {
         return *exit;
-    const Options* options = &std::get<Options>(parsed);
+    }
+    const Options& options = std::get<Options>(parsed);
 
-    // Text goes out without --pdf, or with a format asked for beside it.
-    const bool print = !options->pdf || options->format != Format::Text;
+    const bool print = Prints(options);
     std::string out;
-    if (print && options->format == Format::Json)
-        report::AppendJsonHead(out, options->resolutions);
-    if (print && options->format == Format::Csv)
-        report::AppendCsvHeader(out);
-
+    if (print) {
+        AppendHead(out, options);
+    }
     bool anyFailed = false;
     bool first = true;
     std::vector<analysis::DriverReport> pages;
-    for (const QString& file : options->files) {
-        report::FileReport entry;
-        entry.file = files::PathFromQt(file);
-        try {
-            entry.driver =
-                analysis::AnalyseParameterFile(ReadParameterFileInput(file), options->resolutions);
-        } catch (const calc::Failure& failure) {
-            FileError(Command, file, AsInErrorBox(failure.what()));
+    for (const QString& file : options.files) {
+        std::optional<report::FileReport> entry = FileEntry(file, options.resolutions);
+        if (!entry) {
             anyFailed = true;
             continue;
         }
         if (print) {
-            switch (options->format) {
-            case Format::Text:
-                report::AppendText(out, entry);
-                break;
-            case Format::Json:
-                report::AppendJsonDriver(out, entry, first);
-                break;
-            case Format::Csv:
-                report::AppendCsvRow(out, entry);
-                break;
-            }
+            AppendEntry(out, options.format, *entry, first);
         }
         first = false;
-        if (options->pdf)
-            pages.push_back(std::move(entry.driver));
+        if (options.pdf) {
+            pages.push_back(std::move(entry->driver));
+        }
         // Many files stream out instead of piling up.
         if (out.size() > (1 << 16)) {
             Write(out);
             out.clear();
         }
     }
-    if (print && options->format == Format::Json)
+    if (print && options.format == Format::Json) {
         report::AppendJsonTail(out);
+    }
     Write(out);
     std::fflush(stdout);
 
-    if (options->pdf) {
-        if (pages.empty()) {
-            CommandError(Command, "no file could be read, so no PDF was written");
-            return ExitSomeInputFailed;
-        }
-        try {
-            pdf::SaveReportPdf(files::PathFromQt(*options->pdf), pages, QDate::currentDate());
-        } catch (const calc::Failure& failure) {
-            FileError(Command, *options->pdf, AsInErrorBox(failure.what()));
-            return ExitSomeInputFailed;
+    if (options.pdf) {
+        if (const int status = WritePdf(*options.pdf, pages); status != ExitSuccess) {
+            return status;
         }
     }
     return anyFailed ? ExitSomeInputFailed : ExitSuccess;

@@ -2,7 +2,6 @@
 
 #include "calc/field_names.h"
 #include "calc/field_numbers.h"
-#include "calc/steps.h"
 #include "files/parameter_file_commands.h"
 #include "ui/curve_offer.h"
 #include "ui/curve_open.h"
@@ -123,12 +122,11 @@ void TForm1::setText(std::string_view name, std::string_view text) {
 }
 
 void TForm1::Button1Click() {
-    vufelor::calc::ElectricalStep(record_, *this);
+    driver_.runElectricalStep(record_, *this);
 }
 
 void TForm1::Button2Click() {
-    vufelor::calc::MechanicalStep(record_, *this);
-    stepFrequencies_ = vufelor::analysis::FrequenciesOfStep(*this);
+    driver_.runMechanicalStep(record_, *this);
 }
 
 // The window stays in the report layout even when printing fails; "Возврат" brings it back.
@@ -184,11 +182,11 @@ void TForm1::Button7Click() {
                                           [&choice] { return std::optional(choice->path); });
         return;
     case vufelor::ui::SaveType::Report:
-        vufelor::ui::SaveWindowReport(record_, *this, stepFrequencies_, choice->path);
+        vufelor::ui::SaveWindowReport(driver_, *this, choice->path);
         return;
     case vufelor::ui::SaveType::Export: {
-        const std::string note = vufelor::ui::ExportDriver(record_, *this, stepFrequencies_,
-                                                           choice->path, *choice->format);
+        const std::string note =
+            vufelor::ui::ExportDriver(driver_, *this, choice->path, *choice->format);
         if (!note.empty()) {
             vufelor::ui::ShowNoteBox(this, QString::fromStdString(note));
         }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "analysis/window_steps.h"
 #include "calc/field_access.h"
 #include "calc/speaker_record.h"
 #include "ui/file_dialogs.h"
 #include "ui_form1.h"
+#include "workflow/window_driver.h"
 
 #include <QWidget>
 
@@ -34,8 +34,8 @@ public:
 
     vufelor::calc::SpeakerRecord& record() { return record_; }
     const vufelor::calc::SpeakerRecord& record() const { return record_; }
-    // F1 and F2 as the last lower "Ok" took them: what the window's reports are computed from.
-    const vufelor::analysis::StepFrequencies& stepFrequencies() const { return stepFrequencies_; }
+    // What the two "Ok" buttons recorded: what the window's report and exports are built from.
+    const vufelor::workflow::WindowDriver& driver() const { return driver_; }
     Ui::TForm1& controls() { return ui; }
 
     // Opens the file as "Открыть" opens it with the free-air curve type chosen in its dialog:
@@ -65,7 +65,7 @@ private:
 
     Ui::TForm1 ui;
     vufelor::calc::SpeakerRecord record_;
-    vufelor::analysis::StepFrequencies stepFrequencies_;
+    vufelor::workflow::WindowDriver driver_;
     char32_t separator_ = U'.';
     bool centred_ = false;
 };

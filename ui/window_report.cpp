@@ -1,29 +1,24 @@
 #include "ui/window_report.h"
 
-#include "analysis/driver_report.h"
-#include "analysis/window_steps.h"
 #include "pdf/report_page.h"
 
 #include <QDate>
 
 namespace vufelor::ui {
+namespace {
 
-void SaveWindowReport(const calc::SpeakerRecord& record, const calc::FieldAccess& fields,
-                      const analysis::StepFrequencies& frequencies, const std::string& path) {
-    analysis::RequireBothSteps(
-        fields, {"Отчёт не сохранён: сначала рассчитайте Sd и L верхней кнопкой «Ok»",
-                 "Отчёт не сохранён: сначала рассчитайте Qms, Qes, Qts, Cms, Vas, Mms и Mmd "
-                 "нижней кнопкой «Ok»"});
-    pdf::SaveReportPdf(path, {WindowDriverReport(record, fields, frequencies)},
-                       QDate::currentDate());
-}
+constexpr workflow::NotWholeWords NotSaved = {
+    "Отчёт не сохранён: сначала рассчитайте Sd и L верхней кнопкой «Ok»",
+    "Отчёт не сохранён: сначала рассчитайте Qms, Qes, Qts, Cms, Vas, Mms и Mmd нижней кнопкой "
+    "«Ok»",
+    "Отчёт не сохранён: сначала пересчитайте Qms, Qes, Qts, Cms, Vas, Mms и Mmd нижней кнопкой "
+    "«Ok»: они рассчитаны по прежним Re, Rmax и диаметру"};
 
-analysis::DriverReport WindowDriverReport(const calc::SpeakerRecord& record,
-                                          const calc::FieldAccess& fields,
-                                          const analysis::StepFrequencies& frequencies) {
-    return analysis::AnalyseDriver(analysis::WindowModelName(fields),
-                                   analysis::WindowReadings(record, frequencies),
-                                   analysis::DefaultResolutions(), fields.separator());
+} // namespace
+
+void SaveWindowReport(const workflow::WindowDriver& driver, const calc::FieldAccess& fields,
+                      const std::string& path) {
+    pdf::SaveReportPdf(path, {driver.recorded(fields, NotSaved).report()}, QDate::currentDate());
 }
 
 } // namespace vufelor::ui
