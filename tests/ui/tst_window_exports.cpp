@@ -9,6 +9,7 @@
 #include "ui/form1.h"
 
 #include "box_closer.h"
+#include "measured_driver.h"
 #include "qt_file_dialog.h"
 
 #include <QComboBox>
@@ -87,17 +88,18 @@ QByteArray Contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-void TypeInputs(TForm1& form, const char* model) {
-    form.setText(vufelor::calc::field::ModelName, model);
-    const std::pair<std::string_view, const char*> inputs[] = {
-        {vufelor::calc::field::Re, "6.2"},        {vufelor::calc::field::Rmax, "42"},
-        {vufelor::calc::field::Diameter, "0.13"}, {vufelor::calc::field::Z1k, "9.1"},
-        {vufelor::calc::field::Fs, "48"},         {vufelor::calc::field::F1, "38"},
-        {vufelor::calc::field::F2, "61"},         {vufelor::calc::field::AddedMass, "10"},
-        {vufelor::calc::field::FsLoaded, "36"}};
-    for (const auto& input : inputs) {
-        form.setText(input.first, input.second);
-    }
+// Every reading of one driver typed under the model name, and neither "Ok" pressed yet.
+void TypeInputs(TForm1& form, const QString& model) {
+    namespace field = vufelor::calc::field;
+    TypeDriver(
+        form,
+        {model,
+         {{field::Re, "6.2"}, {field::Rmax, "42"}, {field::Diameter, "0.13"}, {field::Z1k, "9.1"}},
+         {{field::Fs, "48"},
+          {field::F1, "38"},
+          {field::F2, "61"},
+          {field::AddedMass, "10"},
+          {field::FsLoaded, "36"}}});
 }
 
 void Click(QPushButton* button) {
@@ -105,7 +107,7 @@ void Click(QPushButton* button) {
 }
 
 // The window shown, the known inputs typed under that model name, and both "Ok" pressed.
-void BothStepsRun(TForm1& form, const char* model) {
+void BothStepsRun(TForm1& form, const QString& model) {
     form.show();
     TypeInputs(form, model);
     Click(form.controls().Button1);
@@ -171,7 +173,7 @@ private slots:
         QFETCH(QString, says);
         TForm1 form;
         form.show();
-        TypeInputs(form, model.toUtf8().constData());
+        TypeInputs(form, model);
         if (stepsRun >= 1) {
             Click(form.controls().Button1);
         }
@@ -237,10 +239,7 @@ private slots:
         TForm1 form;
         form.setSeparator(U',');
         form.show();
-        TypeInputs(form, "a");
-        form.setText(vufelor::calc::field::Re, "6,2");
-        form.setText(vufelor::calc::field::Diameter, "0,13");
-        form.setText(vufelor::calc::field::Z1k, "9,1");
+        TypeInputs(form, "a"); // its points typed as the window's commas
         Click(form.controls().Button1);
         Click(form.controls().Button2);
         SaveDialogAnswer answer(5, dir_.filePath("comma"));
