@@ -49,11 +49,18 @@ double WinIsdValue(const QByteArray& file, const QByteArray& key) {
     return qQNaN();
 }
 
+// The save dialog's file types, as it lists them.
+const QString QSpeakersType = QStringLiteral("QSpeakers (*.qsp)");
+const QString WinIsdType = QStringLiteral("WinISD (*.wdr)");
+const QString JsonType = QStringLiteral("JSON (*.json)");
+const QString CsvType = QStringLiteral("CSV (*.csv)");
+
 // Answers the save dialog as the user does: picks the type in its list with the arrow keys,
-// types the name and accepts.
+// types the name and accepts. The type is found by its text, so that a type added to the list
+// moves no test to another one.
 class SaveDialogAnswer : public QObject {
 public:
-    SaveDialogAnswer(int typeIndex, QString path) : typeIndex_(typeIndex), path_(std::move(path)) {
+    SaveDialogAnswer(QString type, QString path) : type_(std::move(type)), path_(std::move(path)) {
         connect(&poll_, &QTimer::timeout, this, [this] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (dialog == nullptr || answered_) {
@@ -65,9 +72,16 @@ public:
                 return;
             }
             answered_ = true;
+            const int wanted = types->findText(type_);
             types->setFocus();
-            for (int i = 0; i < typeIndex_; ++i) {
-                QTest::keyClick(types, Qt::Key_Down);
+            for (int step = 0;
+                 wanted >= 0 && step < types->count() && types->currentIndex() != wanted; ++step) {
+                QTest::keyClick(types, types->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+            }
+            if (wanted < 0 || types->currentIndex() != wanted) {
+                // Cancelled, or the test would wait for the dialog forever.
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+                QFAIL(qPrintable("the save dialog's file type was not chosen: " + type_));
             }
             name->setFocus();
             name->setText(path_);
@@ -77,7 +91,7 @@ public:
     }
 
 private:
-    int typeIndex_;
+    QString type_;
     QString path_;
     bool answered_ = false;
     QTimer poll_;
@@ -121,19 +135,19 @@ class TestWindowExports : public QObject {
 
 private slots:
     void chosenTypeDecidesWhatIsWritten_data() {
-        QTest::addColumn<int>("typeIndex");
+        QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
         QTest::addColumn<Writer>("writer");
-        QTest::newRow("QSpeakers adds .qsp") << 2 << "a"
+        QTest::newRow("QSpeakers adds .qsp") << QSpeakersType << "a"
                                              << "a.qsp" << Writer(QSpeakersOf);
-        QTest::newRow("WinISD adds .wdr") << 3 << "b"
+        QTest::newRow("WinISD adds .wdr") << WinIsdType << "b"
                                           << "b.wdr" << Writer(WinIsdOf);
-        QTest::newRow("a name's own extension stays") << 3 << "c.txt"
+        QTest::newRow("a name's own extension stays") << WinIsdType << "c.txt"
                                                       << "c.txt" << Writer(WinIsdOf);
     }
     void chosenTypeDecidesWhatIsWritten() {
-        QFETCH(int, typeIndex);
+        QFETCH(QString, type);
         QFETCH(QString, typed);
         QFETCH(QString, written);
         QFETCH(Writer, writer);
@@ -144,7 +158,7 @@ private slots:
         Click(form.controls().Button2);
         const vufelor::calc::SpeakerRecord before = form.record();
 
-        SaveDialogAnswer answer(typeIndex, dir_.filePath(typed));
+        SaveDialogAnswer answer(type, dir_.filePath(typed));
         BoxCloser boxes;
         Click(form.controls().Button7);
         QCOMPARE(boxes.texts(), QStringList());
@@ -159,17 +173,17 @@ private slots:
     void refusedExportWritesNothing_data() {
         QTest::addColumn<int>("stepsRun");
         QTest::addColumn<QString>("model");
-        QTest::addColumn<int>("typeIndex");
+        QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("says");
-        QTest::newRow("no step") << 0 << "A" << 2 << "верхнюю кнопку «Ok»";
-        QTest::newRow("electrical only") << 1 << "A" << 3 << "нижнюю кнопку «Ok»";
-        QTest::newRow("no Latin letter for WinISD") << 2 << "漢字" << 3 << "латиницей";
-        QTest::newRow("tab for QSpeakers") << 2 << "A\tB" << 2 << "табуляцию";
+        QTest::newRow("no step") << 0 << "A" << QSpeakersType << "верхнюю кнопку «Ok»";
+        QTest::newRow("electrical only") << 1 << "A" << WinIsdType << "нижнюю кнопку «Ok»";
+        QTest::newRow("no Latin letter for WinISD") << 2 << "漢字" << WinIsdType << "латиницей";
+        QTest::newRow("tab for QSpeakers") << 2 << "A\tB" << QSpeakersType << "табуляцию";
     }
     void refusedExportWritesNothing() {
         QFETCH(int, stepsRun);
         QFETCH(QString, model);
-        QFETCH(int, typeIndex);
+        QFETCH(QString, type);
         QFETCH(QString, says);
         TForm1 form;
         form.show();
@@ -183,7 +197,7 @@ private slots:
 
         const QString path =
             dir_.filePath(QStringLiteral("refused%1").arg(QTest::currentDataTag()));
-        SaveDialogAnswer answer(typeIndex, path);
+        SaveDialogAnswer answer(type, path);
         BoxCloser boxes;
         Click(form.controls().Button7);
         QTRY_COMPARE(boxes.texts().size(), 1);
@@ -195,7 +209,7 @@ private slots:
     void cyrillicNameForWinIsdIsTransliterated() {
         TForm1 form;
         BothStepsRun(form, "35ГДН-1-4");
-        SaveDialogAnswer answer(3, dir_.filePath("soviet"));
+        SaveDialogAnswer answer(WinIsdType, dir_.filePath("soviet"));
         BoxCloser boxes;
         Click(form.controls().Button7);
         QTRY_COMPARE(boxes.texts().size(), 1);
@@ -215,11 +229,11 @@ private slots:
 
         BoxCloser boxes;
         {
-            SaveDialogAnswer answer(3, dir_.filePath("seam"));
+            SaveDialogAnswer answer(WinIsdType, dir_.filePath("seam"));
             Click(form.controls().Button7);
         }
         {
-            SaveDialogAnswer answer(4, dir_.filePath("seam"));
+            SaveDialogAnswer answer(JsonType, dir_.filePath("seam"));
             Click(form.controls().Button7);
         }
         QCOMPARE(boxes.texts(), QStringList());
@@ -242,7 +256,7 @@ private slots:
         TypeInputs(form, "a"); // its points typed as the window's commas
         Click(form.controls().Button1);
         Click(form.controls().Button2);
-        SaveDialogAnswer answer(5, dir_.filePath("comma"));
+        SaveDialogAnswer answer(CsvType, dir_.filePath("comma"));
         BoxCloser boxes;
         Click(form.controls().Button7);
         QCOMPARE(boxes.texts(), QStringList());
