@@ -1,30 +1,14 @@
 // What every command of vufelor-cli shares: its help, its version, one style of messages, and
 // running without a display.
+#include "cli_run.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run Cli(const QStringList& arguments,
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VUFELOR_CLI), arguments);
-    if (!process.waitForFinished(120000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 QStringList Lines(const QByteArray& text) {
     return QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts);
@@ -78,7 +62,7 @@ void TestCliConventions::help_data() {
 // The usage line names the command, not the program's path; Qt's own options are not listed.
 void TestCliConventions::help() {
     QFETCH(QString, command);
-    const Run run = Cli({command, QStringLiteral("--help")});
+    const CliRun run = RunCli({command, QStringLiteral("--help")});
     QCOMPARE(run.status, 0);
     const QString out = QString::fromUtf8(run.out);
     QVERIFY2(out.startsWith(QStringLiteral("Usage: vufelor-cli %1 ").arg(command)),
@@ -99,7 +83,7 @@ void TestCliConventions::version_data() {
 
 void TestCliConventions::version() {
     QFETCH(QStringList, arguments);
-    const Run run = Cli(arguments);
+    const CliRun run = RunCli(arguments);
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QByteArray("vufelor-cli " VUFELOR_VERSION "\n"));
 }
@@ -161,7 +145,7 @@ void TestCliConventions::usageErrorIsOneLineAndAHint() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, problem);
     QFETCH(QString, hint);
-    const Run run = Cli(arguments.replaceInStrings(QStringLiteral("EXAMPLE"), example_));
+    const CliRun run = RunCli(arguments.replaceInStrings(QStringLiteral("EXAMPLE"), example_));
     QCOMPARE(run.status, 2);
     QCOMPARE(Lines(run.err), (QStringList{problem, hint}));
     QVERIFY(run.out.isEmpty());
@@ -191,7 +175,7 @@ void TestCliConventions::fileErrorsNameTheCommandAndTheFile() {
     const QString path = arguments.contains(QStringLiteral("DIR")) ? folder : missing;
     arguments.replaceInStrings(QStringLiteral("DIR"), folder);
     arguments.replaceInStrings(QStringLiteral("MISSING"), missing);
-    const Run run = Cli(arguments);
+    const CliRun run = RunCli(arguments);
     QCOMPARE(run.status, 1);
     QCOMPARE(
         Lines(run.err),
@@ -208,7 +192,8 @@ void TestCliConventions::windows1251IsShownAsText() {
         curve += QByteArray::number(10 + i) + " 6.5\r\n";
     curve += title + " 6.5\r\n";
     const QString path = write("cp1251.txt", curve);
-    const Run run = Cli({QStringLiteral("fit"), path, QStringLiteral("--re"), QStringLiteral("6")});
+    const CliRun run =
+        RunCli({QStringLiteral("fit"), path, QStringLiteral("--re"), QStringLiteral("6")});
     QCOMPARE(run.status, 1);
     QVERIFY2(!run.err.contains(title), run.err.constData());
     QVERIFY2(QString::fromUtf8(run.err).contains(QStringLiteral("'Частота' is not a number")),
@@ -223,13 +208,13 @@ void TestCliConventions::runsWhereTheDisplayCannotBeReached() {
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
 
-    const Run text = Cli({QStringLiteral("report"), example_}, environment);
+    const CliRun text = RunCli({QStringLiteral("report"), example_}, environment);
     QCOMPARE(text.status, 0);
     QVERIFY(text.out.contains("Example"));
 
     const QString pdf = dir_.filePath(QStringLiteral("example.pdf"));
-    const Run page =
-        Cli({QStringLiteral("report"), QStringLiteral("--pdf"), pdf, example_}, environment);
+    const CliRun page =
+        RunCli({QStringLiteral("report"), QStringLiteral("--pdf"), pdf, example_}, environment);
     QCOMPARE(page.status, 0);
     QFile written(pdf);
     QVERIFY(written.open(QIODevice::ReadOnly));

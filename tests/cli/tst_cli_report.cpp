@@ -1,4 +1,6 @@
 // vufelor-cli report end to end: real files, the real program, its output parsed back.
+#include "cli_run.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,21 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
-
-Run Cli(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(VUFELOR_CLI), arguments);
-    if (!process.waitForFinished(120000))
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 // Splits CSV text into rows of fields (RFC 4180 quoting, CR LF line ends).
 QList<QStringList> ParseCsv(const QString& text) {
@@ -106,12 +93,12 @@ void TestCliReport::initTestCase() {
 
 // A bad file gets the error box's text with its name; the others are still reported.
 void TestCliReport::text() {
-    const Run run = Cli(QStringList{QStringLiteral("report")} + files());
+    const CliRun run = RunCli(QStringList{QStringLiteral("report")} + files());
     QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.contains(file("bad.txt") + QStringLiteral(": Invalid numeric input.\n")),
-             qPrintable(run.err));
-    QVERIFY2(run.err.contains(file("missing.txt") + QStringLiteral(": File not found.\n")),
-             qPrintable(run.err));
+    QVERIFY2(run.errText().contains(file("bad.txt") + QStringLiteral(": Invalid numeric input.\n")),
+             qPrintable(run.errText()));
+    QVERIFY2(run.errText().contains(file("missing.txt") + QStringLiteral(": File not found.\n")),
+             qPrintable(run.errText()));
     const QString out = QString::fromUtf8(run.out);
     QVERIFY(out.contains(file("example.txt") + QStringLiteral(": Example\n")));
     QVERIFY(out.contains(file("woofer.txt") + QStringLiteral(": Woofer \"6,5\"\n")));
@@ -126,7 +113,8 @@ void TestCliReport::text() {
 }
 
 void TestCliReport::json() {
-    const Run run = Cli(QStringList{QStringLiteral("report"), QStringLiteral("--json")} + files());
+    const CliRun run =
+        RunCli(QStringList{QStringLiteral("report"), QStringLiteral("--json")} + files());
     QCOMPARE(run.status, 1);
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
@@ -164,7 +152,8 @@ void TestCliReport::json() {
 }
 
 void TestCliReport::csv() {
-    const Run run = Cli(QStringList{QStringLiteral("report"), QStringLiteral("--csv")} + files());
+    const CliRun run =
+        RunCli(QStringList{QStringLiteral("report"), QStringLiteral("--csv")} + files());
     QCOMPARE(run.status, 1);
     const QList<QStringList> rows = ParseCsv(QString::fromUtf8(run.out));
     QCOMPARE(rows.size(), 4); // one header, one row per good file
@@ -185,8 +174,8 @@ void TestCliReport::csv() {
 // One page per good file, a PDF that a PDF reader renders.
 void TestCliReport::pdf() {
     const QString out = file("report.pdf");
-    const Run run =
-        Cli(QStringList{QStringLiteral("report"), QStringLiteral("--pdf"), out} + files());
+    const CliRun run =
+        RunCli(QStringList{QStringLiteral("report"), QStringLiteral("--pdf"), out} + files());
     QCOMPARE(run.status, 1);
     QVERIFY(run.out.isEmpty());
     QFile written(out);
@@ -217,7 +206,7 @@ void TestCliReport::usage_data() {
 void TestCliReport::usage() {
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
-    const Run run = Cli(arguments);
+    const CliRun run = RunCli(arguments);
     QCOMPARE(run.status, status);
     if (status == 0)
         QVERIFY(run.out.contains("--resolution"));
@@ -254,9 +243,9 @@ void TestCliReport::refusesWhatIsNoParameterFile() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     f.close();
-    const Run run = Cli({QStringLiteral("report"), f.fileName(), file("example.txt")});
+    const CliRun run = RunCli({QStringLiteral("report"), f.fileName(), file("example.txt")});
     QCOMPARE(run.status, 1);
-    QCOMPARE(run.err,
+    QCOMPARE(run.errText(),
              QStringLiteral("vufelor-cli report: %1: %2\n")
                  .arg(f.fileName(), message.contains(u'%') ? message.arg(f.fileName()) : message));
     QVERIFY(run.out.startsWith(file("example.txt").toUtf8() + ": Example\n"));

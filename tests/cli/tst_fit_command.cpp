@@ -1,10 +1,10 @@
 // vufelor-cli fit: its output, the parameter file it writes (which "Открыть" reads), its
 // pictures and its refusals.
+#include "cli_run.h"
 #include "files/parameter_file.h"
 #include "sweep/driver_model.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,21 +34,8 @@ QByteArray Zma(double fs, double qms) {
     return QByteArray::fromStdString(text);
 }
 
-struct Run {
-    int status = -1;
-    QByteArray out, err;
-};
-
-Run RunFit(const QStringList& arguments) {
-    QProcess cli;
-    cli.start(VUFELOR_CLI, QStringList{"fit"} + arguments);
-    Run run;
-    if (!cli.waitForFinished(120000))
-        return run;
-    run.status = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-    run.out = cli.readAllStandardOutput();
-    run.err = cli.readAllStandardError();
-    return run;
+CliRun RunFit(const QStringList& arguments) {
+    return RunCli(QStringList{"fit"} + arguments);
 }
 
 QByteArray Contents(const QString& path) {
@@ -91,8 +78,8 @@ void TestFitCommand::initTestCase() {
 void TestFitCommand::writesTheParameterFileAndThePictures() {
     const QString file = dir_.filePath("driver.txt");
     const QString png = dir_.filePath("fit.png");
-    const Run run = RunFit({free_, "--re", "6.1", "--loaded", loaded_, "--mass", "20", "--diameter",
-                            "0.13", "--plot", png, "-o", file});
+    const CliRun run = RunFit({free_, "--re", "6.1", "--loaded", loaded_, "--mass", "20",
+                               "--diameter", "0.13", "--plot", png, "-o", file});
     QVERIFY2(run.status == 0, run.err.constData());
     QVERIFY2(run.out.contains("Fs    37 Hz"), run.out.constData()); // exact on the model's curve
     QVERIFY(run.out.contains("Qms   2.59  +/-"));
@@ -121,7 +108,7 @@ void TestFitCommand::writesTheParameterFileAndThePictures() {
     QVERIFY(Contents(png).startsWith("\x89PNG\r\n"));
 
     const QString svg = dir_.filePath("fit.svg");
-    const Run svgRun = RunFit({free_, "--re", "6.1", "--plot", svg});
+    const CliRun svgRun = RunFit({free_, "--re", "6.1", "--plot", svg});
 #ifdef VUFELOR_SVG
     QCOMPARE(svgRun.status, 0);
     QVERIFY(Contents(svg).contains("<svg"));
@@ -137,7 +124,7 @@ void TestFitCommand::writesTheParameterFileAndThePictures() {
 // they are (Z1k among them), the fitted Qms and Qes, and says what it could not know.
 void TestFitCommand::writesWithoutWeightOrDiameter() {
     const QString file = dir_.filePath("free-only.txt");
-    const Run run = RunFit({free_, "--re", "6.1", "-o", file});
+    const CliRun run = RunFit({free_, "--re", "6.1", "-o", file});
     QVERIFY2(run.status == 0, run.err.constData());
     QVERIFY(run.out.contains("not known: the diameter"));
     QVERIFY(run.out.contains("from the fitted driver's readings"));
@@ -152,7 +139,7 @@ void TestFitCommand::showsWhatTheCoilModelMoves() {
     const QString curve = QStringLiteral(REAL_CURVES "/dayton-ls10-44-free.txt");
     if (!QFile::exists(curve))
         QSKIP("the real curves are not beside the source tree (../shared/real-curves)");
-    const Run run = RunFit({curve, "--re", "7.41"});
+    const CliRun run = RunFit({curve, "--re", "7.41"});
     QVERIFY2(run.status == 0, run.err.constData());
     const QString out = QString::fromUtf8(run.out);
     const QRegularExpressionMatch qms =
@@ -178,7 +165,7 @@ void TestFitCommand::refusesAPoorFit() {
         const QList<QByteArray> a = lines[i].split(' '), b = other[i].split(' ');
         mixed += a.size() == 3 ? a[0] + " " + a[1] + " " + b[2] + "\n" : lines[i] + "\n";
     }
-    const Run run = RunFit({write("mixed.zma", mixed), "--re", "6.1"});
+    const CliRun run = RunFit({write("mixed.zma", mixed), "--re", "6.1"});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains("the model does not fit the curve (Poor): its residual is "),
              run.err.constData());
@@ -222,7 +209,7 @@ void TestFitCommand::refuses() {
     arguments.replaceInStrings("FREE", free_);
     arguments.replaceInStrings("MISSING", dir_.filePath("missing.zma"));
     arguments.replaceInStrings("BAD", bad);
-    const Run run = RunFit(arguments);
+    const CliRun run = RunFit(arguments);
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.contains(message), run.err.constData());
 }

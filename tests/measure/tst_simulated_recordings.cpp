@@ -4,6 +4,7 @@
 // between the inputs, latency, quantisation, noise). vufelor-cli measure must give back the
 // circuit's impedance from its AC analysis, and the fit the driver; and refuse, writing
 // nothing, where the recording is unusable.
+#include "cli_run.h"
 #include "measure/fft.h"
 #include "measure/measurement.h"
 #include "measure/stimulus.h"
@@ -99,17 +100,8 @@ std::vector<std::vector<double>> Columns(const QByteArray& text) {
     return rows;
 }
 
-struct Run {
-    int status = -1;
-    QByteArray out, err;
-};
-
-Run Cli(const QStringList& arguments) {
-    QProcess cli;
-    cli.start(VUFELOR_CLI, QStringList{"measure"} + arguments);
-    cli.waitForFinished(60000);
-    return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
-            cli.readAllStandardOutput(), cli.readAllStandardError()};
+CliRun RunMeasure(const QStringList& arguments) {
+    return RunCli(QStringList{"measure"} + arguments);
 }
 
 QStringList Band() {
@@ -256,16 +248,16 @@ void TestSimulatedRecordings::measuresTheCircuit() {
     QFETCH(double, noiseDbfs);
     const QString tag = QString::number(bits);
     // Through: both inputs on the generator side.
-    const Run through =
-        Cli(Band() + QStringList{"--calibrate", "through", "--recording",
-                                 Recorded("through" + tag, left_, left_, bits, noiseDbfs),
-                                 "--calibration", calibration_});
+    const CliRun through =
+        RunMeasure(Band() + QStringList{"--calibrate", "through", "--recording",
+                                        Recorded("through" + tag, left_, left_, bits, noiseDbfs),
+                                        "--calibration", calibration_});
     QVERIFY2(through.status == 0, through.err.constData());
     const QString zma = folder_.filePath("driver" + tag + ".zma");
-    const Run driver =
-        Cli(Band() + QStringList{"--rref", QString::number(Rref), "--recording",
-                                 Recorded("driver" + tag, left_, right_, bits, noiseDbfs),
-                                 "--calibration", calibration_, "-o", zma});
+    const CliRun driver =
+        RunMeasure(Band() + QStringList{"--rref", QString::number(Rref), "--recording",
+                                        Recorded("driver" + tag, left_, right_, bits, noiseDbfs),
+                                        "--calibration", calibration_, "-o", zma});
     QVERIFY2(driver.status == 0, driver.err.constData());
     // The low-pass before the amplifier delays the sweep by a fraction of a sample more.
     const qsizetype at = driver.out.indexOf("Latency: ");
@@ -325,9 +317,9 @@ void TestSimulatedRecordings::refusesAndWritesNothing() {
     QFETCH(QByteArray, message);
     // A calibration of this session, so that only the fault is at fault.
     const QString calibration = folder_.filePath("refusal.cal");
-    QVERIFY(Cli(Band() + QStringList{"--calibrate", "through", "--recording",
-                                     Recorded("refusal-through", left_, left_, 24, -110),
-                                     "--calibration", calibration})
+    QVERIFY(RunMeasure(Band() + QStringList{"--calibrate", "through", "--recording",
+                                            Recorded("refusal-through", left_, left_, 24, -110),
+                                            "--calibration", calibration})
                 .status == 0);
     const std::vector<float> silence(left_.size(), 0.0f);
     QString recording;
@@ -347,8 +339,9 @@ void TestSimulatedRecordings::refusesAndWritesNothing() {
         session = folder_.filePath("never-calibrated.cal");
     }
     const QString zma = folder_.filePath(fault + ".zma");
-    const Run run = Cli(Band() + QStringList{"--rref", QString::number(Rref), "--recording",
-                                             recording, "--calibration", session, "-o", zma});
+    const CliRun run =
+        RunMeasure(Band() + QStringList{"--rref", QString::number(Rref), "--recording", recording,
+                                        "--calibration", session, "-o", zma});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(message), run.err.constData());
     QVERIFY(!QFile::exists(zma));

@@ -1,11 +1,11 @@
 // vufelor-cli measure through a real audio path: PortAudio, ALSA's PulseAudio plugin and a
 // private PulseAudio server whose null sink's monitor is the default source, so what is played
 // comes back on both inputs.
+#include "cli_run.h"
 #include "sound_server.h"
 
 #include "sweep/curve_reader.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -16,24 +16,9 @@ using namespace vufelor;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QByteArray out, err;
-};
-
-QProcess* Start(const QStringList& arguments) {
-    auto* cli = new QProcess;
-    cli->setProcessEnvironment(sound_server::Environment());
-    cli->start(VUFELOR_CLI, QStringList{"measure", "--device", "pulse"} + arguments);
-    return cli;
-}
-
-Run Finish(QProcess* cli) {
-    cli->waitForFinished(120000);
-    Run run{cli->exitStatus() == QProcess::NormalExit ? cli->exitCode() : -1,
-            cli->readAllStandardOutput(), cli->readAllStandardError()};
-    delete cli;
-    return run;
+// vufelor-cli measure's arguments for playing and recording through the private sound server.
+QStringList ThroughTheServer(const QStringList& arguments) {
+    return QStringList{"measure", "--device", "pulse"} + arguments;
 }
 
 } // namespace
@@ -60,8 +45,9 @@ void TestSoundCardPath::initTestCase() {
 // ratio is still 1 within 0.1 dB and 1° from 20 Hz to 20 kHz.
 void TestSoundCardPath::throughIsUnity() {
     const QString zma = folder_.filePath("through.zma");
-    const Run run = Finish(Start(
-        {"--calibrate", "through", "--calibration", folder_.filePath("session.cal"), "-o", zma}));
+    const CliRun run = RunCli(ThroughTheServer({"--calibrate", "through", "--calibration",
+                                                folder_.filePath("session.cal"), "-o", zma}),
+                              sound_server::Environment());
     QVERIFY2(run.status == 0, run.err.constData());
     QFile file(zma);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -85,12 +71,13 @@ void TestSoundCardPath::throughIsUnity() {
 // The sink unloaded while the sweep plays: the measurement ends with a message, and no file.
 void TestSoundCardPath::deviceThatDisappearsWritesNothing() {
     const QString zma = folder_.filePath("lost.zma");
-    QProcess* cli = Start({"--calibrate", "through", "--seconds", "10", "--calibration",
-                           folder_.filePath("lost.cal"), "-o", zma});
-    QVERIFY(cli->waitForStarted());
+    StartedCli cli(ThroughTheServer({"--calibrate", "through", "--seconds", "10", "--calibration",
+                                     folder_.filePath("lost.cal"), "-o", zma}),
+                   sound_server::Environment());
+    QVERIFY(cli.waitForStarted());
     QThread::msleep(1500);
     QVERIFY(sound_server::Pactl({"unload-module", "module-null-sink"}));
-    const Run run = Finish(cli);
+    const CliRun run = cli.finish();
     // The other tests of this server need the sink back.
     QVERIFY(sound_server::Pactl({"load-module", "module-null-sink", "sink_name=loop", "rate=48000",
                                  "channels=2", "format=float32le"}));

@@ -2,7 +2,7 @@
 // separator, the separator taken from the system, field access, and the two ways out.
 #include "calc/field_names.h"
 #include "calc/field_numbers.h"
-#include "field_name.h"
+#include "measured_driver.h"
 #include "ui/decimal_separator.h"
 #include "ui/form1.h"
 
@@ -22,13 +22,15 @@ namespace field = vufelor::calc::field;
 
 namespace {
 
-// Types into an edit the way the user does, with the separator in place of each point.
-void Type(TForm1& form, std::string_view name, const QString& text, QChar separator) {
-    auto* edit = form.findChild<QLineEdit*>(Name(name));
-    QVERIFY(edit);
-    edit->clear();
-    QTest::keyClicks(edit, QString(text).replace(u'.', separator));
-}
+// A trailing point and a trailing zero among the readings: both are numbers as typed.
+const MeasuredDriver Driver = {
+    {},
+    {{field::Re, "6"}, {field::Rmax, "24.0"}, {field::Diameter, "2"}, {field::Z1k, "10."}},
+    {{field::Fs, "40"},
+     {field::F1, "30"},
+     {field::F2, "50.0"},
+     {field::AddedMass, "30"},
+     {field::FsLoaded, "20"}}};
 
 QString Shown(const TForm1& form, std::string_view name) {
     return QString::fromStdString(form.text(name));
@@ -67,10 +69,7 @@ void TestWindowCommands::bothSteps() {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto shown = [&](std::string_view name) { return Shown(form, name).replace(separator, u'.'); };
 
-    Type(form, field::Re, "6", separator);
-    Type(form, field::Rmax, "24.0", separator);
-    Type(form, field::Diameter, "2", separator);
-    Type(form, field::Z1k, "10.", separator);
+    TypeElectrical(form, Driver, Typing::KeyByKey);
     QTest::mouseClick(form.controls().Button1, Qt::LeftButton);
     QCOMPARE(shown(field::R12), QStringLiteral("12"));
     QCOMPARE(shown(field::Sd), QStringLiteral("3.14"));
@@ -78,11 +77,7 @@ void TestWindowCommands::bothSteps() {
     QCOMPARE(form.record().R0, 4.0);
     QCOMPARE(form.record().Sd, 3.14);
 
-    Type(form, field::Fs, "40", separator);
-    Type(form, field::F1, "30", separator);
-    Type(form, field::F2, "50.0", separator);
-    Type(form, field::AddedMass, "30", separator);
-    Type(form, field::FsLoaded, "20", separator);
+    TypeMechanical(form, Driver, Typing::KeyByKey);
     QTest::mouseClick(form.controls().Button2, Qt::LeftButton);
     QCOMPARE(shown(field::Qms), QStringLiteral("4"));
     QCOMPARE(shown(field::Qes), QStringLiteral("1.33333333333333"));

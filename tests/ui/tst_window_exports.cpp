@@ -9,6 +9,7 @@
 #include "ui/form1.h"
 
 #include "box_closer.h"
+#include "measured_driver.h"
 #include "qt_file_dialog.h"
 
 #include <QComboBox>
@@ -48,11 +49,18 @@ double WinIsdValue(const QByteArray& file, const QByteArray& key) {
     return qQNaN();
 }
 
+// The save dialog's file types, as it lists them.
+const QString QSpeakersType = QStringLiteral("QSpeakers (*.qsp)");
+const QString WinIsdType = QStringLiteral("WinISD (*.wdr)");
+const QString JsonType = QStringLiteral("JSON (*.json)");
+const QString CsvType = QStringLiteral("CSV (*.csv)");
+
 // Answers the save dialog as the user does: picks the type in its list with the arrow keys,
-// types the name and accepts.
+// types the name and accepts. The type is found by its text, so that a type added to the list
+// moves no test to another one.
 class SaveDialogAnswer : public QObject {
 public:
-    SaveDialogAnswer(int typeIndex, QString path) : typeIndex_(typeIndex), path_(std::move(path)) {
+    SaveDialogAnswer(QString type, QString path) : type_(std::move(type)), path_(std::move(path)) {
         connect(&poll_, &QTimer::timeout, this, [this] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (dialog == nullptr || answered_) {
@@ -64,9 +72,16 @@ public:
                 return;
             }
             answered_ = true;
+            const int wanted = types->findText(type_);
             types->setFocus();
-            for (int i = 0; i < typeIndex_; ++i) {
-                QTest::keyClick(types, Qt::Key_Down);
+            for (int step = 0;
+                 wanted >= 0 && step < types->count() && types->currentIndex() != wanted; ++step) {
+                QTest::keyClick(types, types->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+            }
+            if (wanted < 0 || types->currentIndex() != wanted) {
+                // Cancelled, or the test would wait for the dialog forever.
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+                QFAIL(qPrintable("the save dialog's file type was not chosen: " + type_));
             }
             name->setFocus();
             name->setText(path_);
@@ -76,7 +91,7 @@ public:
     }
 
 private:
-    int typeIndex_;
+    QString type_;
     QString path_;
     bool answered_ = false;
     QTimer poll_;
@@ -87,17 +102,18 @@ QByteArray Contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-void TypeInputs(TForm1& form, const char* model) {
-    form.setText(vufelor::calc::field::ModelName, model);
-    const std::pair<std::string_view, const char*> inputs[] = {
-        {vufelor::calc::field::Re, "6.2"},        {vufelor::calc::field::Rmax, "42"},
-        {vufelor::calc::field::Diameter, "0.13"}, {vufelor::calc::field::Z1k, "9.1"},
-        {vufelor::calc::field::Fs, "48"},         {vufelor::calc::field::F1, "38"},
-        {vufelor::calc::field::F2, "61"},         {vufelor::calc::field::AddedMass, "10"},
-        {vufelor::calc::field::FsLoaded, "36"}};
-    for (const auto& input : inputs) {
-        form.setText(input.first, input.second);
-    }
+// Every reading of one driver typed under the model name, and neither "Ok" pressed yet.
+void TypeInputs(TForm1& form, const QString& model) {
+    namespace field = vufelor::calc::field;
+    TypeDriver(
+        form,
+        {model,
+         {{field::Re, "6.2"}, {field::Rmax, "42"}, {field::Diameter, "0.13"}, {field::Z1k, "9.1"}},
+         {{field::Fs, "48"},
+          {field::F1, "38"},
+          {field::F2, "61"},
+          {field::AddedMass, "10"},
+          {field::FsLoaded, "36"}}});
 }
 
 void Click(QPushButton* button) {
@@ -105,7 +121,7 @@ void Click(QPushButton* button) {
 }
 
 // The window shown, the known inputs typed under that model name, and both "Ok" pressed.
-void BothStepsRun(TForm1& form, const char* model) {
+void BothStepsRun(TForm1& form, const QString& model) {
     form.show();
     TypeInputs(form, model);
     Click(form.controls().Button1);
@@ -119,19 +135,19 @@ class TestWindowExports : public QObject {
 
 private slots:
     void chosenTypeDecidesWhatIsWritten_data() {
-        QTest::addColumn<int>("typeIndex");
+        QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
         QTest::addColumn<Writer>("writer");
-        QTest::newRow("QSpeakers adds .qsp") << 2 << "a"
+        QTest::newRow("QSpeakers adds .qsp") << QSpeakersType << "a"
                                              << "a.qsp" << Writer(QSpeakersOf);
-        QTest::newRow("WinISD adds .wdr") << 3 << "b"
+        QTest::newRow("WinISD adds .wdr") << WinIsdType << "b"
                                           << "b.wdr" << Writer(WinIsdOf);
-        QTest::newRow("a name's own extension stays") << 3 << "c.txt"
+        QTest::newRow("a name's own extension stays") << WinIsdType << "c.txt"
                                                       << "c.txt" << Writer(WinIsdOf);
     }
     void chosenTypeDecidesWhatIsWritten() {
-        QFETCH(int, typeIndex);
+        QFETCH(QString, type);
         QFETCH(QString, typed);
         QFETCH(QString, written);
         QFETCH(Writer, writer);
@@ -142,7 +158,7 @@ private slots:
         Click(form.controls().Button2);
         const vufelor::calc::SpeakerRecord before = form.record();
 
-        SaveDialogAnswer answer(typeIndex, dir_.filePath(typed));
+        SaveDialogAnswer answer(type, dir_.filePath(typed));
         BoxCloser boxes;
         Click(form.controls().Button7);
         QCOMPARE(boxes.texts(), QStringList());
@@ -157,21 +173,21 @@ private slots:
     void refusedExportWritesNothing_data() {
         QTest::addColumn<int>("stepsRun");
         QTest::addColumn<QString>("model");
-        QTest::addColumn<int>("typeIndex");
+        QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("says");
-        QTest::newRow("no step") << 0 << "A" << 2 << "верхнюю кнопку «Ok»";
-        QTest::newRow("electrical only") << 1 << "A" << 3 << "нижнюю кнопку «Ok»";
-        QTest::newRow("no Latin letter for WinISD") << 2 << "漢字" << 3 << "латиницей";
-        QTest::newRow("tab for QSpeakers") << 2 << "A\tB" << 2 << "табуляцию";
+        QTest::newRow("no step") << 0 << "A" << QSpeakersType << "верхнюю кнопку «Ok»";
+        QTest::newRow("electrical only") << 1 << "A" << WinIsdType << "нижнюю кнопку «Ok»";
+        QTest::newRow("no Latin letter for WinISD") << 2 << "漢字" << WinIsdType << "латиницей";
+        QTest::newRow("tab for QSpeakers") << 2 << "A\tB" << QSpeakersType << "табуляцию";
     }
     void refusedExportWritesNothing() {
         QFETCH(int, stepsRun);
         QFETCH(QString, model);
-        QFETCH(int, typeIndex);
+        QFETCH(QString, type);
         QFETCH(QString, says);
         TForm1 form;
         form.show();
-        TypeInputs(form, model.toUtf8().constData());
+        TypeInputs(form, model);
         if (stepsRun >= 1) {
             Click(form.controls().Button1);
         }
@@ -181,7 +197,7 @@ private slots:
 
         const QString path =
             dir_.filePath(QStringLiteral("refused%1").arg(QTest::currentDataTag()));
-        SaveDialogAnswer answer(typeIndex, path);
+        SaveDialogAnswer answer(type, path);
         BoxCloser boxes;
         Click(form.controls().Button7);
         QTRY_COMPARE(boxes.texts().size(), 1);
@@ -193,7 +209,7 @@ private slots:
     void cyrillicNameForWinIsdIsTransliterated() {
         TForm1 form;
         BothStepsRun(form, "35ГДН-1-4");
-        SaveDialogAnswer answer(3, dir_.filePath("soviet"));
+        SaveDialogAnswer answer(WinIsdType, dir_.filePath("soviet"));
         BoxCloser boxes;
         Click(form.controls().Button7);
         QTRY_COMPARE(boxes.texts().size(), 1);
@@ -213,11 +229,11 @@ private slots:
 
         BoxCloser boxes;
         {
-            SaveDialogAnswer answer(3, dir_.filePath("seam"));
+            SaveDialogAnswer answer(WinIsdType, dir_.filePath("seam"));
             Click(form.controls().Button7);
         }
         {
-            SaveDialogAnswer answer(4, dir_.filePath("seam"));
+            SaveDialogAnswer answer(JsonType, dir_.filePath("seam"));
             Click(form.controls().Button7);
         }
         QCOMPARE(boxes.texts(), QStringList());
@@ -237,13 +253,10 @@ private slots:
         TForm1 form;
         form.setSeparator(U',');
         form.show();
-        TypeInputs(form, "a");
-        form.setText(vufelor::calc::field::Re, "6,2");
-        form.setText(vufelor::calc::field::Diameter, "0,13");
-        form.setText(vufelor::calc::field::Z1k, "9,1");
+        TypeInputs(form, "a"); // its points typed as the window's commas
         Click(form.controls().Button1);
         Click(form.controls().Button2);
-        SaveDialogAnswer answer(5, dir_.filePath("comma"));
+        SaveDialogAnswer answer(CsvType, dir_.filePath("comma"));
         BoxCloser boxes;
         Click(form.controls().Button7);
         QCOMPARE(boxes.texts(), QStringList());

@@ -6,6 +6,7 @@
 #include "ui/form1.h"
 
 #include "dialog_answers.h"
+#include "measured_driver.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,25 +25,19 @@ QByteArray Contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-void Type(TForm1& form, std::string_view name, const char* text) {
-    form.setText(name, text);
-}
+const MeasuredDriver Driver = {
+    QStringLiteral("Динамик 10ГД-34"),
+    {{field::Re, "6"}, {field::Rmax, "24"}, {field::Diameter, "2"}, {field::Z1k, "10"}},
+    {{field::Fs, "40"},
+     {field::F1, "30"},
+     {field::F2, "50"},
+     {field::AddedMass, "30"},
+     {field::FsLoaded, "20"}}};
 
 // A measured driver typed in and both steps run, on a system that writes decimal commas.
 void Measure(TForm1& form) {
     form.setSeparator(U',');
-    Type(form, field::ModelName, "Динамик 10ГД-34");
-    Type(form, field::Re, "6");
-    Type(form, field::Rmax, "24");
-    Type(form, field::Diameter, "2");
-    Type(form, field::Z1k, "10");
-    QTest::mouseClick(form.controls().Button1, Qt::LeftButton);
-    Type(form, field::Fs, "40");
-    Type(form, field::F1, "30");
-    Type(form, field::F2, "50");
-    Type(form, field::AddedMass, "30");
-    Type(form, field::FsLoaded, "20");
-    QTest::mouseClick(form.controls().Button2, Qt::LeftButton);
+    RunBothSteps(form, Driver);
 }
 
 QStringList InputTexts(const TForm1& form) {
@@ -119,12 +114,12 @@ void TestWindowFiles::cancelChangesNothing() {
     Measure(form);
     const QStringList before = InputTexts(form);
     const double mass = form.record().AddedMass;
-    Type(form, field::AddedMass, "not a number"); // Save would fail on it, had it gone on
+    form.setText(field::AddedMass, "not a number"); // Save would fail on it, had it gone on
     QCOMPARE(ClickAnswering(form.controls().Button7, {CancelDialog()}), 0);
     QCOMPARE(ClickAnswering(form.controls().Button6, {CancelDialog()}), 0);
     QCOMPARE(form.record().AddedMass, mass);
     QCOMPARE(form.text(field::AddedMass), std::string("not a number"));
-    Type(form, field::AddedMass, "30");
+    form.setText(field::AddedMass, "30");
     QCOMPARE(InputTexts(form), before);
 }
 
@@ -176,7 +171,7 @@ void TestWindowFiles::dialogsStartInTheLastFolderAndSaveProposesTheModelName() {
     TForm1 form;
     form.show();
     Measure(form);
-    Type(form, field::ModelName, "Seas W18/8");
+    form.setText(field::ModelName, "Seas W18/8");
 
     QString folder, name;
     QCOMPARE(ClickAnswering(form.controls().Button7,
@@ -196,7 +191,7 @@ void TestWindowFiles::dialogsStartInTheLastFolderAndSaveProposesTheModelName() {
     QCOMPARE(folder, second);
     QCOMPARE(name, QStringLiteral("Seas W18_8")); // the name the open filled in
 
-    Type(form, field::ModelName, "");
+    form.setText(field::ModelName, "");
     QCOMPARE(ClickAnswering(form.controls().Button7, {NoteStart(folder, name, CancelDialog())}), 0);
     QCOMPARE(name, QString()); // nothing to propose
 }

@@ -7,6 +7,7 @@
 #include "ui/window_printing.h"
 
 #include "box_closer.h"
+#include "measured_driver.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -54,28 +55,26 @@ QString Mode() {
 
 // A window with every input and result filled, so that the page has something to show.
 void Fill(TForm1& form) {
-    const std::pair<std::string_view, const char*> fields[] = {{field::ModelName, "4ГД-35"},
-                                                               {field::Re, "6"},
-                                                               {field::Fs, "40"},
-                                                               {field::Rmax, "24"},
-                                                               {field::Diameter, "0.1"},
-                                                               {field::Z1k, "10"},
-                                                               {field::F1, "30"},
-                                                               {field::F2, "50"},
-                                                               {field::AddedMass, "12.5"},
-                                                               {field::FsLoaded, "20"},
-                                                               {field::R12, "12"},
-                                                               {field::Qms, "4"},
-                                                               {field::Qes, "1.33"},
-                                                               {field::Qts, "1"},
-                                                               {field::Sd, "0.00785"},
-                                                               {field::L, "1.27"},
-                                                               {field::Cms, "0.00158"},
-                                                               {field::Vas, "12.3"},
-                                                               {field::Mms, "10"},
-                                                               {field::Mmd, "9.6"}};
-    for (const auto& [name, text] : fields)
-        form.setText(name, text);
+    form.setText(field::ModelName, "4ГД-35");
+    TypeReadings(form, {{field::Re, "6"},
+                        {field::Fs, "40"},
+                        {field::Rmax, "24"},
+                        {field::Diameter, "0.1"},
+                        {field::Z1k, "10"},
+                        {field::F1, "30"},
+                        {field::F2, "50"},
+                        {field::AddedMass, "12.5"},
+                        {field::FsLoaded, "20"},
+                        {field::R12, "12"},
+                        {field::Qms, "4"},
+                        {field::Qes, "1.33"},
+                        {field::Qts, "1"},
+                        {field::Sd, "0.00785"},
+                        {field::L, "1.27"},
+                        {field::Cms, "0.00158"},
+                        {field::Vas, "12.3"},
+                        {field::Mms, "10"},
+                        {field::Mmd, "9.6"}});
 }
 
 // The standard output of a command that must succeed.

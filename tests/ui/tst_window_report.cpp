@@ -1,6 +1,7 @@
 // "Сохранить" with the report's file type: the parameter file stays the first type and the
 // default, the report is written only over whole results, and the window does not change.
 #include "box_closer.h"
+#include "measured_driver.h"
 #include "qt_file_dialog.h"
 
 #include "calc/field_names.h"
@@ -53,24 +54,25 @@ SeenDialog Save(TForm1& form, const QString& type, const QString& path) {
     return seen;
 }
 
+const MeasuredDriver Driver = {
+    QStringLiteral("Динамик 10ГД-34"),
+    {{field::Re, "6,2"}, {field::Rmax, "48"}, {field::Diameter, "0,13"}, {field::Z1k, "7,5"}},
+    {{field::Fs, "42"},
+     {field::F1, "30,6"},
+     {field::F2, "57,7"},
+     {field::AddedMass, "10"},
+     {field::FsLoaded, "33"}}};
+
 // The window reads the system's separator when it is made; these readings use a comma.
 void Electrical(TForm1& form) {
     form.setSeparator(U',');
-    form.setText(field::ModelName, "Динамик 10ГД-34");
-    form.setText(field::Re, "6,2");
-    form.setText(field::Rmax, "48");
-    form.setText(field::Diameter, "0,13");
-    form.setText(field::Z1k, "7,5");
+    TypeElectrical(form, Driver);
     QTest::mouseClick(form.controls().Button1, Qt::LeftButton);
 }
 
 void Mechanical(TForm1& form) {
     form.setSeparator(U',');
-    form.setText(field::Fs, "42");
-    form.setText(field::F1, "30,6");
-    form.setText(field::F2, "57,7");
-    form.setText(field::AddedMass, "10");
-    form.setText(field::FsLoaded, "33");
+    TypeMechanical(form, Driver);
     QTest::mouseClick(form.controls().Button2, Qt::LeftButton);
 }
 
