@@ -372,7 +372,7 @@ void MeasureWindow::measureInWorker(const measure::Request& request, std::option
     auto lastPreview = std::chrono::steady_clock::now();
     const auto preview = [&](const measure::Recording& recording, std::size_t frames) {
         const auto now = std::chrono::steady_clock::now();
-        if (request.step != measure::Step::Driver || now - lastPreview < PreviewInterval) {
+        if (now - lastPreview < PreviewInterval) {
             return;
         }
         lastPreview = now;
