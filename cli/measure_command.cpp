@@ -12,7 +12,7 @@
 #include "measure/number_text.h"
 #include "measure/session_store.h"
 #include "measure/wav_file.h"
-#include "measure/zma_text.h"
+#include "workflow/measurement_run.h"
 
 #include <QCommandLineParser>
 
@@ -42,8 +42,9 @@ bool ShowProgress(double fraction) {
         std::fprintf(stderr, "\rmeasuring [%s%s] %3d%%",
                      std::string(std::size_t(filled), '#').c_str(),
                      std::string(std::size_t(40 - filled), ' ').c_str(), percent);
-        if (percent >= 100)
+        if (percent >= 100) {
             std::fputc('\n', stderr);
+        }
         std::fflush(stderr);
     }
     return true;
@@ -63,6 +64,167 @@ void PrintLevels(const measure::Analysis& a) {
     std::printf("Latency: %zu samples\n", a.latency);
 }
 
+// The command's options, as --help shows them.
+struct MeasureOptions {
+    QCommandLineOption rref{"rref", "the reference resistor, ohm", "OHMS"};
+    QCommandLineOption device{"device", "the audio device (see 'devices')", "NAME"};
+    QCommandLineOption level{"level", "the sweep's peak, dBFS (default -12)", "DBFS"};
+    QCommandLineOption from{"from", "the curve's lowest frequency (default 10)", "HZ"};
+    QCommandLineOption to{"to", "the curve's highest frequency (default 20000)", "HZ"};
+    QCommandLineOption rate{"rate", "the sample rate (default 48000)", "HZ"};
+    QCommandLineOption seconds{"seconds", "the sweep's length (default 3)", "S"};
+    QCommandLineOption calibrate{
+        "calibrate",
+        "'through': both inputs on the generator side; 'resistor OHMS': a known "
+        "resistor in place of the driver",
+        "through|resistor"};
+    QCommandLineOption recording{
+        "recording", "analyse this two-channel WAV recording of the sweep instead of playing",
+        "WAV"};
+    QCommandLineOption stimulus{
+        "write-stimulus", "write the sweep that would be played as a WAV file, and stop", "WAV"};
+    QCommandLineOption calibration{"calibration", "where the session's through calibration is kept",
+                                   "FILE"};
+    QCommandLineOption output{
+        QStringList{"o", "output"},
+        "write the curve as .zma (with --calibrate through: the ratio of the inputs)", "FILE"};
+
+    QList<QCommandLineOption> all() const {
+        return {rref,    device,    level,     from,     to,          rate,
+                seconds, calibrate, recording, stimulus, calibration, output};
+    }
+};
+
+int Usage(const QString& problem) {
+    return UsageError("measure", problem);
+}
+
+// The step, and the known resistor's value with --calibrate resistor. The usage error's exit
+// status when they are wrong.
+std::optional<int> ReadStep(const QCommandLineParser& parser, const MeasureOptions& options,
+                            measure::Request& request) {
+    const QString calibrate = parser.value(options.calibrate);
+    if (calibrate == QLatin1String("through")) {
+        request.step = measure::Step::Through;
+    } else if (calibrate == QLatin1String("resistor")) {
+        request.step = measure::Step::Resistor;
+    } else if (parser.isSet(options.calibrate)) {
+        return Usage("--calibrate takes 'through' or 'resistor OHMS'");
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (request.step == measure::Step::Resistor) {
+        const std::optional<double> ohms =
+            positional.size() == 1 ? Number(positional[0]) : std::nullopt;
+        if (!ohms) {
+            return Usage("--calibrate resistor needs the resistor's value in ohm");
+        }
+        request.resistorOhms = *ohms;
+    } else if (!positional.isEmpty()) {
+        return Usage("unexpected argument '" + positional[0] + "'");
+    }
+    return std::nullopt;
+}
+
+// The numbers given as options over the request's defaults. The usage error's exit status when
+// one is not a number.
+std::optional<int> ReadNumbers(const QCommandLineParser& parser, const MeasureOptions& options,
+                               measure::Request& request) {
+    struct NumberOption {
+        const QCommandLineOption& option;
+        double& value;
+    };
+    measure::StimulusSettings& s = request.stimulus;
+    for (const NumberOption& o :
+         {NumberOption{options.rref, request.rref}, NumberOption{options.level, s.levelDbfs},
+          NumberOption{options.from, s.from}, NumberOption{options.to, s.to},
+          NumberOption{options.rate, s.sampleRate},
+          NumberOption{options.seconds, s.sweepSeconds}}) {
+        if (!parser.isSet(o.option)) {
+            continue;
+        }
+        const std::optional<double> value = Number(parser.value(o.option));
+        if (!value) {
+            return Usage(NumberProblem("--" + o.option.names().first(), parser.value(o.option)));
+        }
+        o.value = *value;
+    }
+    return std::nullopt;
+}
+
+// The sweep that would be played, in both channels of a WAV file.
+int WriteStimulus(const measure::StimulusSettings& settings, const QString& file) {
+    const measure::Stimulus stimulus = measure::MakeStimulus(settings);
+    const measure::Recording both{settings.sampleRate, stimulus.samples, stimulus.samples};
+    try {
+        files::WriteWholeFile(files::PathFromQt(file), measure::WavBytes(both, 32));
+    } catch (const calc::Failure& error) {
+        FileError("measure", file, error.what());
+        return ExitSomeInputFailed;
+    }
+    return ExitSuccess;
+}
+
+// What the step gave, besides the levels: where the calibration is kept, or the resistor check.
+void PrintStep(const workflow::RunResult& result, const std::string& calibrationPath) {
+    if (const std::optional<measure::Through>& through = result.outcome.through) {
+        const auto [low, high] = workflow::RatioRange(*through);
+        std::printf("Through calibration kept in %s: R/L from %s to %s dB\n",
+                    calibrationPath.c_str(), Decibels(low).c_str(), Decibels(high).c_str());
+    } else if (const std::optional<measure::ResistorCheck>& c = result.outcome.check) {
+        std::printf("Resistor check: |Z| off by at most %s %% (at %s Hz), phase by at "
+                    "most %s deg (at %s Hz)\n",
+                    NumberText(std::round(c->worstMagnitudePercent * 1000) / 1000).c_str(),
+                    NumberText(std::round(c->worstMagnitudeAt)).c_str(),
+                    NumberText(std::round(c->worstPhaseDegrees * 1000) / 1000).c_str(),
+                    NumberText(std::round(c->worstPhaseAt)).c_str());
+    }
+}
+
+// The recording: the WAV file given, or the sweep played through the sound card.
+workflow::Recorder RecorderFor(const QCommandLineParser& parser, const MeasureOptions& options,
+                               const std::string& device) {
+    if (parser.isSet(options.recording)) {
+        const std::string wav = files::PathFromQt(parser.value(options.recording));
+        return
+            [wav](const measure::Stimulus&) { return measure::ReadWav(files::ReadWholeFile(wav)); };
+    }
+    return [device](const measure::Stimulus& stimulus) {
+        return measure::audio::PlayAndRecord(device, stimulus, ShowProgress);
+    };
+}
+
+// Records the request's step, says what it gave and writes the curve.
+int RunMeasurement(const QCommandLineParser& parser, const MeasureOptions& options,
+                   const measure::Request& request) {
+    workflow::MeasurementRun run(parser.isSet(options.calibration)
+                                     ? files::PathFromQt(parser.value(options.calibration))
+                                     : measure::SessionCalibrationPath());
+    try {
+        if (request.step != measure::Step::Through) {
+            run.loadCalibration();
+        }
+        const workflow::RunResult result =
+            run.run(request, RecorderFor(parser, options, request.device));
+        PrintLevels(result.outcome.analysis);
+        if (!result.calibrationNotSaved.empty()) {
+            CommandError("measure", result.calibrationNotSaved);
+            return ExitSomeInputFailed;
+        }
+        PrintStep(result, run.calibrationPath());
+        if (parser.isSet(options.output)) {
+            files::WriteWholeFile(files::PathFromQt(parser.value(options.output)), result.zmaText);
+            std::printf("Written %s\n", qUtf8Printable(parser.value(options.output)));
+        }
+    } catch (const measure::MeasureError& error) {
+        CommandError("measure", error.what());
+        return ExitSomeInputFailed;
+    } catch (const calc::Failure& error) {
+        CommandError("measure", error.what());
+        return ExitSomeInputFailed;
+    }
+    return ExitSuccess;
+}
+
 } // namespace
 
 int Measure(const QStringList& arguments) {
@@ -73,33 +235,8 @@ int Measure(const QStringList& arguments) {
         "through calibration first (both inputs on the generator side); it is kept for the "
         "session.");
     parser.addPositionalArgument("OHMS", "the known resistor, with --calibrate resistor", "[OHMS]");
-    const QCommandLineOption rrefOption("rref", "the reference resistor, ohm", "OHMS");
-    const QCommandLineOption deviceOption("device", "the audio device (see 'devices')", "NAME");
-    const QCommandLineOption levelOption("level", "the sweep's peak, dBFS (default -12)", "DBFS");
-    const QCommandLineOption fromOption("from", "the curve's lowest frequency (default 10)", "HZ");
-    const QCommandLineOption toOption("to", "the curve's highest frequency (default 20000)", "HZ");
-    const QCommandLineOption rateOption("rate", "the sample rate (default 48000)", "HZ");
-    const QCommandLineOption secondsOption("seconds", "the sweep's length (default 3)", "S");
-    const QCommandLineOption calibrateOption(
-        "calibrate",
-        "'through': both inputs on the generator side; 'resistor OHMS': a known "
-        "resistor in place of the driver",
-        "through|resistor");
-    const QCommandLineOption recordingOption(
-        "recording", "analyse this two-channel WAV recording of the sweep instead of playing",
-        "WAV");
-    const QCommandLineOption stimulusOption(
-        "write-stimulus", "write the sweep that would be played as a WAV file, and stop", "WAV");
-    const QCommandLineOption calibrationOption(
-        "calibration", "where the session's through calibration is kept", "FILE");
-    const QCommandLineOption outputOption(
-        {"o", "output"},
-        "write the curve as .zma (with --calibrate through: the ratio of the inputs)", "FILE");
-    parser.addOptions({rrefOption, deviceOption, levelOption, fromOption, toOption, rateOption,
-                       secondsOption, calibrateOption, recordingOption, stimulusOption,
-                       calibrationOption, outputOption});
-
-    const auto usage = [](const QString& problem) { return UsageError("measure", problem); };
+    const MeasureOptions options;
+    parser.addOptions(options.all());
     if (const auto exit = ParseCommandLine(
             parser, arguments, "measure",
             QStringLiteral(
@@ -108,131 +245,29 @@ int Measure(const QStringList& arguments) {
     }
 
     measure::Request request;
-    const QString calibrate = parser.value(calibrateOption);
-    if (calibrate == QLatin1String("through"))
-        request.step = measure::Step::Through;
-    else if (calibrate == QLatin1String("resistor"))
-        request.step = measure::Step::Resistor;
-    else if (parser.isSet(calibrateOption))
-        return usage("--calibrate takes 'through' or 'resistor OHMS'");
-    const QStringList positional = parser.positionalArguments();
-    if (request.step == measure::Step::Resistor) {
-        const std::optional<double> ohms =
-            positional.size() == 1 ? Number(positional[0]) : std::nullopt;
-        if (!ohms)
-            return usage("--calibrate resistor needs the resistor's value in ohm");
-        request.resistorOhms = *ohms;
-    } else if (!positional.isEmpty()) {
-        return usage("unexpected argument '" + positional[0] + "'");
+    if (const auto exit = ReadStep(parser, options, request)) {
+        return *exit;
     }
-
-    struct NumberOption {
-        const QCommandLineOption& option;
-        double& value;
-    };
-    measure::StimulusSettings& s = request.stimulus;
-    for (const NumberOption& o :
-         {NumberOption{rrefOption, request.rref}, NumberOption{levelOption, s.levelDbfs},
-          NumberOption{fromOption, s.from}, NumberOption{toOption, s.to},
-          NumberOption{rateOption, s.sampleRate}, NumberOption{secondsOption, s.sweepSeconds}}) {
-        if (!parser.isSet(o.option))
-            continue;
-        const std::optional<double> value = Number(parser.value(o.option));
-        if (!value) {
-            return usage(NumberProblem("--" + o.option.names().first(), parser.value(o.option)));
-        }
-        o.value = *value;
+    if (const auto exit = ReadNumbers(parser, options, request)) {
+        return *exit;
     }
-    request.device = parser.value(deviceOption).toStdString();
+    request.device = parser.value(options.device).toStdString();
     try {
-        if (parser.isSet(stimulusOption))
+        if (parser.isSet(options.stimulus)) {
             measure::MakeStimulus(request.stimulus);
-        else
+        } else {
             measure::CheckRequest(request);
+        }
     } catch (const std::invalid_argument& error) {
-        return usage(error.what());
+        return Usage(error.what());
     }
-
-    if (parser.isSet(stimulusOption)) {
-        const measure::Stimulus stimulus = measure::MakeStimulus(request.stimulus);
-        measure::Recording both{s.sampleRate, stimulus.samples, stimulus.samples};
-        try {
-            files::WriteWholeFile(files::PathFromQt(parser.value(stimulusOption)),
-                                  measure::WavBytes(both, 32));
-        } catch (const calc::Failure& error) {
-            FileError("measure", parser.value(stimulusOption), error.what());
-            return ExitSomeInputFailed;
-        }
-        return ExitSuccess;
+    if (parser.isSet(options.stimulus)) {
+        return WriteStimulus(request.stimulus, parser.value(options.stimulus));
     }
-    if (request.step == measure::Step::Driver && !parser.isSet(outputOption))
-        return usage("give the curve's file with -o");
-
-    const std::string calibrationPath = parser.isSet(calibrationOption)
-                                            ? files::PathFromQt(parser.value(calibrationOption))
-                                            : measure::SessionCalibrationPath();
-    try {
-        std::optional<measure::Through> calibration;
-        if (request.step != measure::Step::Through) {
-            calibration = measure::LoadThrough(calibrationPath);
-            if (!calibration) // before the sweep is played for nothing
-                throw measure::MeasureError(measure::MeasureProblem::NoCalibration);
-        }
-        measure::Recording recording;
-        if (parser.isSet(recordingOption)) {
-            recording = measure::ReadWav(
-                files::ReadWholeFile(files::PathFromQt(parser.value(recordingOption))));
-        } else {
-            recording = measure::audio::PlayAndRecord(
-                request.device, measure::MakeStimulus(request.stimulus), ShowProgress);
-        }
-        const measure::Outcome outcome = measure::Evaluate(request, recording, calibration);
-        PrintLevels(outcome.analysis);
-
-        std::string text;
-        if (outcome.through) {
-            measure::SaveThrough(calibrationPath, *outcome.through);
-            double low = 1e9, high = -1e9;
-            for (const auto& h : outcome.through->transfer.ratio) {
-                low = std::min(low, std::abs(h));
-                high = std::max(high, std::abs(h));
-            }
-            std::printf("Through calibration kept in %s: R/L from %s to %s dB\n",
-                        calibrationPath.c_str(), Decibels(low).c_str(), Decibels(high).c_str());
-            sweep::Curve ratio;
-            ratio.hasPhase = true;
-            for (std::size_t i = 0; i < outcome.through->transfer.frequency.size(); ++i) {
-                const auto h = outcome.through->transfer.ratio[i];
-                ratio.points.push_back({outcome.through->transfer.frequency[i], std::abs(h),
-                                        std::arg(h) * 180 / 3.14159265358979323846});
-            }
-            text = measure::ZmaText(ratio, "through calibration: ratio of input R to input L");
-        } else {
-            if (outcome.check) {
-                const measure::ResistorCheck& c = *outcome.check;
-                std::printf("Resistor check: |Z| off by at most %s %% (at %s Hz), phase by at "
-                            "most %s deg (at %s Hz)\n",
-                            NumberText(std::round(c.worstMagnitudePercent * 1000) / 1000).c_str(),
-                            NumberText(std::round(c.worstMagnitudeAt)).c_str(),
-                            NumberText(std::round(c.worstPhaseDegrees * 1000) / 1000).c_str(),
-                            NumberText(std::round(c.worstPhaseAt)).c_str());
-            }
-            text = measure::ZmaText(*outcome.curve,
-                                    "measured by vufelor-cli with a sound card\nRref " +
-                                        NumberText(request.rref) + " ohm");
-        }
-        if (parser.isSet(outputOption)) {
-            files::WriteWholeFile(files::PathFromQt(parser.value(outputOption)), text);
-            std::printf("Written %s\n", qUtf8Printable(parser.value(outputOption)));
-        }
-    } catch (const measure::MeasureError& error) {
-        CommandError("measure", error.what());
-        return ExitSomeInputFailed;
-    } catch (const calc::Failure& error) {
-        CommandError("measure", error.what());
-        return ExitSomeInputFailed;
+    if (request.step == measure::Step::Driver && !parser.isSet(options.output)) {
+        return Usage("give the curve's file with -o");
     }
-    return ExitSuccess;
+    return RunMeasurement(parser, options, request);
 }
 
 } // namespace vufelor::cli

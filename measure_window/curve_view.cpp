@@ -1,14 +1,16 @@
 #include "measure_window/curve_view.h"
 
+#include "plot/curve_lines.h"
 #include "plot/impedance_plot.h"
 
 #include <QPainter>
 
-#include <cmath>
-#include <complex>
-#include <numbers>
-
 namespace vufelor::measure_window {
+namespace {
+
+constexpr int ModelSteps = 500; // points of the model's line across the plot
+
+} // namespace
 
 CurveView::CurveView(QWidget* parent) : QWidget(parent) {
     setMinimumSize(480, 300);
@@ -32,18 +34,10 @@ void CurveView::paintEvent(QPaintEvent*) {
     plot.magnitudeAxis = QStringLiteral("|Z|, Ом");
     plot.phaseAxis = QStringLiteral("фаза, °");
     plot.phaseLabel = QStringLiteral("фаза");
-    plot::ImpedanceCurve measured{QStringLiteral("измерено"), {}, Qt::black, false};
-    for (const sweep::CurvePoint& p : curve_.points)
-        measured.points.push_back({p.frequency, p.magnitude, p.phase});
-    plot.curves.push_back(measured);
-    if (fit_) {
-        plot::ImpedanceCurve model{QStringLiteral("модель"), {}, Qt::red, true};
-        for (const sweep::CurvePoint& p : curve_.points) {
-            const std::complex<double> z = sweep::Impedance(*fit_, p.frequency);
-            model.points.push_back(
-                {p.frequency, std::abs(z), std::arg(z) * 180 / std::numbers::pi});
-        }
-        plot.curves.push_back(model);
+    plot.curves.push_back(plot::MeasuredLine(QStringLiteral("измерено"), curve_, Qt::black));
+    if (fit_ && !curve_.points.empty()) {
+        plot.curves.push_back(
+            plot::ModelLine(QStringLiteral("модель"), curve_, *fit_, 1.0, Qt::red, ModelSteps));
     }
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);

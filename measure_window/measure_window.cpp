@@ -5,13 +5,10 @@
 #include "files/qt_path.h"
 #include "measure/audio/sound_card.h"
 #include "measure/session_store.h"
-#include "measure/swept_so_far.h"
-#include "measure/zma_text.h"
 #include "measure_window/curve_view.h"
 #include "measure_window/measure_messages.h"
-#include "sweep/curve_error.h"
-#include "sweep/model_fit.h"
-#include "sweep/readings.h"
+#include "sweep/driver_model.h"
+#include "workflow/measured_model.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -58,30 +55,22 @@ QString Number(double value, int decimals) {
     return QLocale::system().toString(value, 'f', decimals);
 }
 
-// Re for the fit's start: the curve's lowest |Z| below its peak, where the motional branch
-// adds least; the fit then finds Re itself.
-std::optional<sweep::DriverModel> FitOf(const sweep::Curve& curve, QString& summary) {
-    const auto peak = std::max_element(curve.points.begin(), curve.points.end(),
-                                       [](auto& a, auto& b) { return a.magnitude < b.magnitude; });
-    double re = peak->magnitude;
-    for (auto p = peak; p != curve.points.end(); ++p)
-        re = std::min(re, p->magnitude);
-    // A resistor, or a driver not connected: a flat curve has no resonance to fit, however
-    // the noise on it lies.
-    if (peak->magnitude < 1.2 * re) {
-        summary = QStringLiteral("резонанса нет: модель не построена");
-        return std::nullopt;
+// The model over the curve, or why there is none.
+QString ModelSummary(const workflow::MeasuredModel& measured) {
+    switch (measured.state) {
+    case workflow::ModelState::Fitted: {
+        const sweep::DriverModel& model = *measured.model;
+        return "Fs " + Number(model.Fs, 2) + " Гц, Qms " + Number(model.Qms, 3) + ", Qes " +
+               Number(sweep::ElectricalQ(model), 3);
     }
-    try {
-        const sweep::ModelFit fit = sweep::FitModel(curve, sweep::FindReadings(curve, re), re);
-        summary = "Fs " + Number(fit.model.Fs, 2) + " Гц, Qms " + Number(fit.model.Qms, 3) +
-                  ", Qes " + Number(sweep::ElectricalQ(fit.model), 3) + ", Re " +
-                  Number(fit.model.Re, 2) + " Ом";
-        return fit.model;
-    } catch (const sweep::CurveError&) {
-        summary = QStringLiteral("резонанс не найден: модель не построена");
-        return std::nullopt;
+    case workflow::ModelState::NoResonance:
+        return QStringLiteral("резонанса нет: модель не построена");
+    case workflow::ModelState::NoRe:
+        return QStringLiteral("модель не построена: введите Re, измеренное омметром");
+    case workflow::ModelState::NotFound:
+        break;
     }
+    return QStringLiteral("резонанс не найден: модель не построена");
 }
 
 // How often the curve so far is worked out while the driver is measured: often enough to watch
@@ -98,9 +87,10 @@ QString MainProgram() {
 
 } // namespace
 
-MeasureWindow::MeasureWindow(QWidget* parent) : QWidget(parent) {
+MeasureWindow::MeasureWindow(QWidget* parent)
+    : QWidget(parent), run_(measure::SessionCalibrationPath()) {
     setWindowTitle(QStringLiteral("Вуфелор — измерение импеданса"));
-    calibrationPath = measure::SessionCalibrationPath();
+    calibrationPath = run_.calibrationPath();
     askSaveName = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить кривую"), QString(),
                                             QStringLiteral("Импедансная кривая (*.zma)"));
@@ -110,12 +100,33 @@ MeasureWindow::MeasureWindow(QWidget* parent) : QWidget(parent) {
     };
 
     auto* layout = new QVBoxLayout(this);
+    addSettings(layout);
+    addCalibration(layout);
+    addRunAndCurve(layout);
+    connectControls();
+
+    try {
+        run_.loadCalibration();
+    } catch (const std::exception&) {
+        // A damaged file is as good as none: the user calibrates again.
+    }
+    const std::optional<measure::Through>& through = run_.calibration();
+    calibrationState_->setText(through ? QStringLiteral("Проход: выполнен в этом сеансе (") +
+                                             QString::fromStdString(through->device) + ")"
+                                       : QStringLiteral("Проход: не выполнен"));
+    setBusy(false);
+    refreshDevices();
+}
+
+// The sound card, Rref, the coil's Re, the level and the inputs' meters.
+void MeasureWindow::addSettings(QVBoxLayout* layout) {
     auto* settings = new QGridLayout;
     layout->addLayout(settings);
     device_ = new QComboBox(this);
     device_->setObjectName("device");
     device_->setMinimumWidth(260);
     auto* refresh = Button(QStringLiteral("Обновить"), "refresh", this);
+    connect(refresh, &QPushButton::clicked, this, &MeasureWindow::refreshDevices);
     settings->addWidget(new QLabel(QStringLiteral("Звуковая карта:"), this), 0, 0);
     settings->addWidget(device_, 0, 1, 1, 3);
     settings->addWidget(refresh, 0, 4);
@@ -131,13 +142,24 @@ MeasureWindow::MeasureWindow(QWidget* parent) : QWidget(parent) {
     level_->setSuffix(QStringLiteral(" дБFS"));
     settings->addWidget(new QLabel(QStringLiteral("Уровень:"), this), 2, 0);
     settings->addWidget(level_, 2, 1);
+    // The fit holds Re, so only the ohmmeter's value gives a model worth showing.
+    re_ = new QLineEdit(this);
+    re_->setObjectName("re");
+    re_->setPlaceholderText(QStringLiteral("омметром"));
+    re_->setToolTip(QStringLiteral("Сопротивление катушки, измеренное омметром: по нему "
+                                   "строится модель поверх кривой"));
+    settings->addWidget(new QLabel(QStringLiteral("Re, Ом:"), this), 3, 0);
+    settings->addWidget(re_, 3, 1);
     meterLeft_ = Meter("meterLeft", this);
     meterRight_ = Meter("meterRight", this);
     settings->addWidget(new QLabel(QStringLiteral("Вход L:"), this), 1, 2);
     settings->addWidget(meterLeft_, 1, 3, 1, 2);
     settings->addWidget(new QLabel(QStringLiteral("Вход R:"), this), 2, 2);
     settings->addWidget(meterRight_, 2, 3, 1, 2);
+}
 
+// The through calibration and the resistor check, with what the session has of them.
+void MeasureWindow::addCalibration(QVBoxLayout* layout) {
     auto* calibration = new QGroupBox(QStringLiteral("Калибровка"), this);
     auto* steps = new QGridLayout(calibration);
     through_ = Button(QStringLiteral("1. Проход"), "through", calibration);
@@ -158,7 +180,10 @@ MeasureWindow::MeasureWindow(QWidget* parent) : QWidget(parent) {
     calibrationState_->setWordWrap(true);
     steps->addWidget(calibrationState_, 2, 0, 1, 4);
     layout->addWidget(calibration);
+}
 
+// "Измерить" with its progress, the curve, the status line and saving.
+void MeasureWindow::addRunAndCurve(QVBoxLayout* layout) {
     auto* run = new QHBoxLayout;
     measure_ = Button(QStringLiteral("Измерить"), "measure", this);
     stop_ = Button(QStringLiteral("Стоп"), "stop", this);
@@ -186,11 +211,12 @@ MeasureWindow::MeasureWindow(QWidget* parent) : QWidget(parent) {
     bottom->addWidget(save_);
     bottom->addWidget(openInMain_);
     layout->addLayout(bottom);
+}
 
+void MeasureWindow::connectControls() {
     meterTimer_ = new QTimer(this);
     meterTimer_->setInterval(100);
     connect(meterTimer_, &QTimer::timeout, this, &MeasureWindow::showLevels);
-    connect(refresh, &QPushButton::clicked, this, &MeasureWindow::refreshDevices);
     connect(device_, &QComboBox::currentIndexChanged, this, &MeasureWindow::restartMeter);
     connect(through_, &QPushButton::clicked, this, [this] { start(measure::Step::Through); });
     connect(resistorCheck_, &QPushButton::clicked, this,
@@ -199,30 +225,20 @@ MeasureWindow::MeasureWindow(QWidget* parent) : QWidget(parent) {
     connect(stop_, &QPushButton::clicked, this, [this] { cancel_ = true; });
     connect(save_, &QPushButton::clicked, this, &MeasureWindow::save);
     connect(openInMain_, &QPushButton::clicked, this, &MeasureWindow::openInMainWindow);
-
-    try {
-        through_calibration_ = measure::LoadThrough(calibrationPath);
-    } catch (const std::exception&) {
-        // A damaged file is as good as none: the user calibrates again.
-    }
-    calibrationState_->setText(through_calibration_
-                                   ? QStringLiteral("Проход: выполнен в этом сеансе (") +
-                                         QString::fromStdString(through_calibration_->device) + ")"
-                                   : QStringLiteral("Проход: не выполнен"));
-    setBusy(false);
-    refreshDevices();
 }
 
 MeasureWindow::~MeasureWindow() {
     cancel_ = true;
-    if (worker_ && worker_->joinable())
+    if (worker_ && worker_->joinable()) {
         worker_->join();
+    }
 }
 
 void MeasureWindow::closeEvent(QCloseEvent* event) {
     cancel_ = true;
-    if (worker_ && worker_->joinable())
+    if (worker_ && worker_->joinable()) {
         worker_->join();
+    }
     meter_.reset();
     event->accept();
 }
@@ -233,23 +249,26 @@ void MeasureWindow::refreshDevices() {
     const QSignalBlocker quiet(device_);
     device_->clear();
     try {
-        for (const std::string& name : measure::audio::MeasuringDevices())
+        for (const std::string& name : measure::audio::MeasuringDevices()) {
             device_->addItem(QString::fromStdString(name));
+        }
         status_->setText(device_->count() ? QString()
                                           : QStringLiteral("Нет звуковой карты с двумя входами"));
     } catch (const measure::MeasureError& error) {
         status_->setText(RussianMessage(error));
     }
-    if (const int kept = device_->findText(current); kept >= 0)
+    if (const int kept = device_->findText(current); kept >= 0) {
         device_->setCurrentIndex(kept);
+    }
     restartMeter();
 }
 
 void MeasureWindow::restartMeter() {
     meter_.reset();
     meterTimer_->stop();
-    if (device_->currentText().isEmpty() || busy())
+    if (device_->currentText().isEmpty() || busy()) {
         return;
+    }
     try {
         meter_ = std::make_unique<measure::audio::LevelMeter>(device_->currentText().toStdString(),
                                                               lastRequest_.stimulus.sampleRate);
@@ -260,8 +279,9 @@ void MeasureWindow::restartMeter() {
 }
 
 void MeasureWindow::showLevels() {
-    if (!meter_)
+    if (!meter_) {
         return;
+    }
     const auto [left, right] = meter_->takePeaks();
     const auto db = [](double peak) {
         return int(std::clamp(peak > 0 ? 20 * std::log10(peak) : -60.0, -60.0, 0.0));
@@ -278,15 +298,17 @@ std::optional<double> MeasureWindow::numberIn(QLineEdit* edit) const {
 }
 
 void MeasureWindow::setBusy(bool busy) {
-    for (QWidget* control : std::initializer_list<QWidget*>{device_, rref_, level_, through_,
-                                                            resistor_, resistorCheck_, measure_})
+    for (QWidget* control : std::initializer_list<QWidget*>{device_, rref_, level_, through_, re_,
+                                                            resistor_, resistorCheck_, measure_}) {
         control->setEnabled(!busy);
+    }
     stop_->setEnabled(busy);
     save_->setEnabled(!busy && !view_->curve().points.empty());
     openInMain_->setEnabled(!busy && !savedPath_.isEmpty());
 }
 
-void MeasureWindow::start(measure::Step step) {
+// The request from the window's fields, or nothing, with the first problem said.
+std::optional<measure::Request> MeasureWindow::requestFor(measure::Step step) {
     measure::Request request;
     request.step = step;
     request.device = device_->currentText().toStdString();
@@ -295,165 +317,165 @@ void MeasureWindow::start(measure::Step step) {
         const std::optional<double> rref = numberIn(rref_);
         if (!rref) {
             status_->setText(QStringLiteral("Rref должно быть числом больше нуля"));
-            return;
+            return std::nullopt;
         }
         request.rref = *rref;
-        if (!through_calibration_) {
-            status_->setText(
-                RussianMessage(measure::MeasureError(measure::MeasureProblem::NoCalibration)));
-            return;
+        try {
+            run_.checkCalibration(request);
+        } catch (const measure::MeasureError& error) {
+            status_->setText(RussianMessage(error));
+            return std::nullopt;
         }
     }
     if (step == measure::Step::Resistor) {
         const std::optional<double> ohms = numberIn(resistor_);
         if (!ohms) {
             status_->setText(QStringLiteral("Укажите сопротивление резистора, Ом"));
-            return;
+            return std::nullopt;
         }
         request.resistorOhms = *ohms;
     }
     if (device_->currentText().isEmpty()) {
         status_->setText(QStringLiteral("Выберите звуковую карту"));
+        return std::nullopt;
+    }
+    return request;
+}
+
+void MeasureWindow::start(measure::Step step) {
+    const std::optional<measure::Request> request = requestFor(step);
+    if (!request) {
         return;
     }
-
     // The meter's stream would hold the device that the measurement needs.
     meter_.reset();
     meterTimer_->stop();
-    lastRequest_ = request;
+    lastRequest_ = *request;
     cancel_ = false;
     progress_->setValue(0);
     status_->setText(QStringLiteral("Идёт измерение…"));
     if (step != measure::Step::Through) {
         view_->clear();
+        shownZma_.clear();
         savedPath_.clear();
     }
     setBusy(true);
-    const std::optional<measure::Through> calibration = through_calibration_;
-    worker_ = std::make_unique<std::thread>([this, request, calibration] {
-        std::optional<measure::Outcome> outcome;
-        QString problem;
-        // The driver's curve so far, worked out here, off the window's thread, and drawn there.
-        auto lastPreview = std::chrono::steady_clock::now();
-        const auto preview = [&](const measure::Recording& recording, std::size_t frames) {
-            const auto now = std::chrono::steady_clock::now();
-            if (request.step != measure::Step::Driver || !calibration ||
-                calibration->device != request.device || frames >= recording.left.size() ||
-                now - lastPreview < PreviewInterval)
-                return;
-            lastPreview = now;
-            const auto end = [frames](const std::vector<float>& input) {
-                return input.begin() + std::ptrdiff_t(frames);
-            };
-            const measure::Recording soFar{recording.sampleRate,
-                                           {recording.left.begin(), end(recording.left)},
-                                           {recording.right.begin(), end(recording.right)}};
-            try {
-                const std::optional<sweep::Curve> curve =
-                    measure::ImpedanceSweptSoFar(request, soFar, *calibration);
-                if (!curve)
-                    return;
-                QString summary;
-                const std::optional<sweep::DriverModel> fit = FitOf(*curve, summary);
-                QMetaObject::invokeMethod(
-                    this, [this, curve, fit, summary] { showPreview(*curve, fit, summary); },
-                    Qt::QueuedConnection);
-            } catch (const std::exception&) {
-                // No preview from this much; the whole recording says what is wrong, if anything.
-            }
-        };
-        try {
-            const measure::Recording recording = measure::audio::PlayAndRecord(
-                request.device, measure::MakeStimulus(request.stimulus),
-                [this](double done) {
-                    QMetaObject::invokeMethod(
-                        progress_, [this, done] { progress_->setValue(int(100 * done)); },
-                        Qt::QueuedConnection);
-                    return !cancel_.load();
-                },
-                preview);
-            outcome = measure::Evaluate(request, recording, calibration);
-        } catch (const measure::MeasureError& error) {
-            problem = RussianMessage(error);
-        } catch (const std::exception& error) {
-            problem = QString::fromStdString(error.what());
-        }
-        QMetaObject::invokeMethod(
-            this, [this, outcome, problem] { finished(outcome, problem); }, Qt::QueuedConnection);
-    });
+    run_.setCalibrationPath(calibrationPath);
+    const std::optional<double> re = numberIn(re_);
+    worker_ = std::make_unique<std::thread>(
+        [this, request = *request, re] { measureInWorker(request, re); });
 }
 
-void MeasureWindow::finished(std::optional<measure::Outcome> outcome, const QString& problem) {
-    if (worker_ && worker_->joinable())
+// On the worker's thread: the sweep played and recorded, the driver's curve so far worked out
+// here and drawn on the window's thread, and the whole recording evaluated.
+void MeasureWindow::measureInWorker(const measure::Request& request, std::optional<double> re) {
+    auto lastPreview = std::chrono::steady_clock::now();
+    const auto preview = [&](const measure::Recording& recording, std::size_t frames) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastPreview < PreviewInterval) {
+            return;
+        }
+        lastPreview = now;
+        if (std::optional<workflow::Preview> shown = run_.preview(request, recording, frames, re)) {
+            QMetaObject::invokeMethod(
+                this, [this, shown = std::move(*shown)] { showPreview(shown); },
+                Qt::QueuedConnection);
+        }
+    };
+    const auto progress = [this](double done) {
+        QMetaObject::invokeMethod(
+            progress_, [this, done] { progress_->setValue(int(100 * done)); },
+            Qt::QueuedConnection);
+        return !cancel_.load();
+    };
+    std::optional<workflow::RunResult> result;
+    QString problem;
+    try {
+        result = run_.run(request, [&](const measure::Stimulus& stimulus) {
+            return measure::audio::PlayAndRecord(request.device, stimulus, progress, preview);
+        });
+    } catch (const measure::MeasureError& error) {
+        problem = RussianMessage(error);
+    } catch (const std::exception& error) {
+        problem = QString::fromStdString(error.what());
+    }
+    QMetaObject::invokeMethod(
+        this, [this, result, re, problem] { finished(result, re, problem); }, Qt::QueuedConnection);
+}
+
+void MeasureWindow::finished(std::optional<workflow::RunResult> result, std::optional<double> re,
+                             const QString& problem) {
+    if (worker_ && worker_->joinable()) {
         worker_->join();
+    }
     worker_.reset();
     // The curve so far is no measurement: it is neither kept nor saved.
-    if (!outcome && lastRequest_.step == measure::Step::Driver)
+    if (!result && lastRequest_.step == measure::Step::Driver) {
         view_->clear();
-    setBusy(false);
-    if (!outcome) {
-        progress_->setValue(0);
-        status_->setText(problem);
-        restartMeter();
-        return;
     }
-    progress_->setValue(100);
-    if (outcome->through) {
-        through_calibration_ = outcome->through;
-        try {
-            measure::SaveThrough(calibrationPath, *outcome->through);
-        } catch (const calc::Failure&) {
-            // Kept in the window all the same; only vufelor-cli will not see it.
-        }
+    setBusy(false);
+    progress_->setValue(result ? 100 : 0);
+    if (!result) {
+        status_->setText(problem);
+    } else if (const std::optional<measure::Through>& through = result->outcome.through) {
         calibrationState_->setText(QStringLiteral("Проход: выполнен (") +
-                                   QString::fromStdString(outcome->through->device) + ")");
+                                   QString::fromStdString(through->device) + ")");
         status_->setText(QStringLiteral("Калибровка «проход» выполнена"));
-    } else if (outcome->check) {
-        const measure::ResistorCheck& c = *outcome->check;
-        view_->show(*outcome->curve, std::nullopt);
-        calibrationState_->setText(
-            calibrationState_->text().section('\n', 0, 0) + "\nПроверка резистором: |Z| " +
-            Number(c.worstMagnitudePercent, 2) + " % (на " + Number(c.worstMagnitudeAt, 0) +
-            " Гц), фаза " + Number(c.worstPhaseDegrees, 2) + "° (на " + Number(c.worstPhaseAt, 0) +
-            " Гц)");
-        status_->setText(QStringLiteral("Проверка резистором выполнена"));
     } else {
-        QString summary;
-        const std::optional<sweep::DriverModel> fit = FitOf(*outcome->curve, summary);
-        view_->show(*outcome->curve, fit);
-        status_->setText(QStringLiteral("Измерено: ") + summary + QStringLiteral("; пики L ") +
-                         Number(outcome->analysis.peakDbfs[0], 1) + QStringLiteral(", R ") +
-                         Number(outcome->analysis.peakDbfs[1], 1) + QStringLiteral(" дБFS"));
+        const measure::Outcome& outcome = result->outcome;
+        shownZma_ = result->zmaText;
+        if (outcome.check) {
+            view_->show(*outcome.curve, std::nullopt);
+            showCheck(*outcome.check);
+        } else {
+            const workflow::MeasuredModel model =
+                workflow::ModelOfMeasuredCurve(*outcome.curve, re);
+            view_->show(*outcome.curve, model.model);
+            status_->setText(QStringLiteral("Измерено: ") + ModelSummary(model) +
+                             QStringLiteral("; пики L ") + Number(outcome.analysis.peakDbfs[0], 1) +
+                             QStringLiteral(", R ") + Number(outcome.analysis.peakDbfs[1], 1) +
+                             QStringLiteral(" дБFS"));
+        }
     }
     setBusy(false);
     restartMeter();
 }
 
-void MeasureWindow::showPreview(const sweep::Curve& curve,
-                                const std::optional<sweep::DriverModel>& fit,
-                                const QString& summary) {
-    if (!busy() || curve.points.empty())
+void MeasureWindow::showCheck(const measure::ResistorCheck& c) {
+    calibrationState_->setText(calibrationState_->text().section('\n', 0, 0) +
+                               "\nПроверка резистором: |Z| " + Number(c.worstMagnitudePercent, 2) +
+                               " % (на " + Number(c.worstMagnitudeAt, 0) + " Гц), фаза " +
+                               Number(c.worstPhaseDegrees, 2) + "° (на " +
+                               Number(c.worstPhaseAt, 0) + " Гц)");
+    status_->setText(QStringLiteral("Проверка резистором выполнена"));
+}
+
+void MeasureWindow::showPreview(const workflow::Preview& preview) {
+    if (!busy() || preview.curve.points.empty()) {
         return;
-    view_->show(curve, fit);
+    }
+    view_->show(preview.curve, preview.model.model);
     QString text = QStringLiteral("Идёт измерение… кривая до ") +
-                   Number(curve.points.back().frequency, 0) + QStringLiteral(" Гц");
-    if (fit)
-        text += "; " + summary;
+                   Number(preview.curve.points.back().frequency, 0) + QStringLiteral(" Гц");
+    if (preview.model.model) {
+        text += "; " + ModelSummary(preview.model);
+    }
     status_->setText(text);
 }
 
 void MeasureWindow::save() {
-    if (view_->curve().points.empty())
+    if (view_->curve().points.empty()) {
         return;
+    }
     QString path = askSaveName();
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         return;
-    if (!path.endsWith(QLatin1String(".zma"), Qt::CaseInsensitive))
+    }
+    if (!path.endsWith(QLatin1String(".zma"), Qt::CaseInsensitive)) {
         path += QLatin1String(".zma");
+    }
     try {
-        const std::string comment = "measured by Vufelor with a sound card\nRref " +
-                                    QString::number(lastRequest_.rref).toStdString() + " ohm";
-        files::WriteWholeFile(files::PathFromQt(path), measure::ZmaText(view_->curve(), comment));
+        files::WriteWholeFile(files::PathFromQt(path), shownZma_);
         savedPath_ = QFileInfo(path).absoluteFilePath();
         setBusy(false);
         status_->setText(QStringLiteral("Сохранено: ") + path);
@@ -465,16 +487,18 @@ void MeasureWindow::save() {
 // The main program is started with the file as its one argument, and opens it as its open
 // dialog opens a free-air curve: with the same questions and messages.
 void MeasureWindow::openInMainWindow() {
-    if (savedPath_.isEmpty())
+    if (savedPath_.isEmpty()) {
         return;
+    }
     const QString program = MainProgram();
-    if (program.isEmpty())
+    if (program.isEmpty()) {
         status_->setText(QStringLiteral("Главная программа vufelor не найдена ни рядом с этой, "
                                         "ни в PATH"));
-    else if (!startProgram(program, {savedPath_}))
+    } else if (!startProgram(program, {savedPath_})) {
         status_->setText(QStringLiteral("Не удалось запустить ") + program);
-    else
+    } else {
         status_->setText(QStringLiteral("Открывается в главном окне: ") + savedPath_);
+    }
 }
 
 } // namespace vufelor::measure_window

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "measure/calibration.h"
 #include "measure/measurement.h"
-#include "sweep/curve.h"
-#include "sweep/driver_model.h"
+#include "workflow/measurement_run.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -21,6 +19,7 @@ class QDoubleSpinBox;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class QVBoxLayout;
 
 namespace vufelor::measure::audio {
 class LevelMeter;
@@ -30,11 +29,12 @@ namespace vufelor::measure_window {
 
 class CurveView;
 
-// The measurement window: the sound card, Rref and the level with a live meter; the through
-// calibration and the resistor check; "Измерить", the curve with its fit, and saving it as
-// .zma, and the saved curve opened in the main program. While the driver is measured, the curve
-// grows over the part of the band swept so far. The through calibration is the session's,
-// shared with vufelor-cli measure.
+// The measurement window: the sound card, Rref, the coil's Re and the level with a live meter;
+// the through calibration and the resistor check; "Измерить", the curve with the model fitted
+// at the Re typed (none without one), and saving it as .zma, and the saved curve opened in the
+// main program. While the driver is measured, the curve grows over the part of the band swept
+// so far. The measurement itself is workflow::MeasurementRun's, as vufelor-cli measure's is;
+// the through calibration is the session's, shared with it.
 class MeasureWindow : public QWidget {
 public:
     explicit MeasureWindow(QWidget* parent = nullptr);
@@ -53,13 +53,20 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void addSettings(QVBoxLayout* layout);
+    void addCalibration(QVBoxLayout* layout);
+    void addRunAndCurve(QVBoxLayout* layout);
+    void connectControls();
     void refreshDevices();
     void restartMeter();
     void showLevels();
+    std::optional<measure::Request> requestFor(measure::Step step);
     void start(measure::Step step);
-    void finished(std::optional<measure::Outcome> outcome, const QString& problem);
-    void showPreview(const sweep::Curve& curve, const std::optional<sweep::DriverModel>& fit,
-                     const QString& summary);
+    void measureInWorker(const measure::Request& request, std::optional<double> re);
+    void finished(std::optional<workflow::RunResult> result, std::optional<double> re,
+                  const QString& problem);
+    void showCheck(const measure::ResistorCheck& check);
+    void showPreview(const workflow::Preview& preview);
     void save();
     void openInMainWindow();
     void setBusy(bool busy);
@@ -67,6 +74,7 @@ private:
 
     QComboBox* device_;
     QLineEdit* rref_;
+    QLineEdit* re_;
     QDoubleSpinBox* level_;
     QProgressBar* meterLeft_;
     QProgressBar* meterRight_;
@@ -84,9 +92,10 @@ private:
     QTimer* meterTimer_;
 
     std::unique_ptr<measure::audio::LevelMeter> meter_;
-    std::optional<measure::Through> through_calibration_;
+    workflow::MeasurementRun run_;
     measure::Request lastRequest_;
-    QString savedPath_; // the curve last saved, absolute; empty before
+    std::string shownZma_; // the curve shown, as its .zma file
+    QString savedPath_;    // the curve last saved, absolute; empty before
     std::unique_ptr<std::thread> worker_;
     std::atomic<bool> cancel_{false};
 };
