@@ -119,8 +119,9 @@ void TestWindowCurves::curvesFillTheReadingsAndBothStepsGiveTheDriver() {
     // Both curves are fitted at once, so Fs, Rmax, F1 and F2 are the joint fit's, still the
     // driver's; the name, Re, the diameter, Z1k and the weight stay as they were.
     QVERIFY(std::abs(Shown(form, field::Fs) / Fs - 1) < 0.002);
-    for (const int kept : {0, 1, 4, 5, 8})
+    for (const int kept : {0, 1, 4, 5, 8}) {
         QCOMPARE(InputTexts(form)[kept], afterFree[kept]);
+    }
 
     // The curve window: separate from the main window, not modal, showing the curves.
     auto* curves = form.findChild<QWidget*>(QStringLiteral("curveWindow"));
