@@ -21,6 +21,7 @@
 #include "sweep/re_check.h"
 #include "sweep/reading_fields.h"
 #include "sweep/readings.h"
+#include "workflow/curve_session.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -214,197 +215,283 @@ bool PrintComparison(const std::vector<sweep::Comparison>& comparisons) {
 }
 
 // The moving mass the hand method gets from each weighted curve's peak.
-void PrintReadingsMms(const sweep::CurveReadings& free,
-                      const std::vector<sweep::CurveReadings>& loaded,
-                      const std::vector<double>& masses) {
-    for (std::size_t i = 0; i < loaded.size(); ++i) {
-        const double ratio = free.Fs / loaded[i].Fs;
-        if (ratio > 1)
-            Line("  Mms from the readings with " + Text(masses[i]) +
-                 " g: " + Text(masses[i] / (ratio * ratio - 1)) + " g (FsLoaded " +
-                 Text(loaded[i].Fs) + " Hz)");
+void PrintReadingsMms(const workflow::DriverCurves& curves) {
+    for (const workflow::LoadedCurve& loaded : curves.weighted) {
+        const double ratio = curves.readings.Fs / loaded.peak.Fs;
+        if (ratio > 1) {
+            Line("  Mms from the readings with " + Text(loaded.mass) +
+                 " g: " + Text(loaded.mass / (ratio * ratio - 1)) + " g (FsLoaded " +
+                 Text(loaded.peak.Fs) + " Hz)");
+        }
     }
 }
 
-// As the window would: the fields filled, both "Ok" steps, then "Сохранить". What the command
-// does not know (the diameter, the weight) is left out of the steps; the parameter file holds
-// numbers only, so those are written as the record has them (0), and said so.
-void WriteParameterFile(const QString& path, const QString& modelName, double re,
-                        std::optional<double> diameter, const sweep::CurveReadings& readings,
-                        std::optional<double> mass, std::optional<double> fsLoaded) {
+// Where the fields' numbers came from, in the command's words.
+std::string SourceWords(workflow::Source source, const std::optional<sweep::ModelFit>& fit) {
+    switch (source) {
+    case workflow::Source::FittedModel:
+        return "the fitted driver's readings";
+    case workflow::Source::FitNotGood:
+        return "the hand readings: the fit is only " + std::string(sweep::RatingName(fit->rating));
+    case workflow::Source::NoFit:
+        return "the hand readings: the model could not be fitted";
+    case workflow::Source::NoFreeCurve:
+        return "the curve's peak: there is no free-air curve to fit with";
+    case workflow::Source::FreeReadWithOtherRe:
+        return "the curve's peak: the free-air curve was read with another Re";
+    case workflow::Source::WeightNotTyped:
+        break;
+    }
+    return "the curve's peak: its weight is not known";
+}
+
+// As the window would: the fields filled as the curves decide, both "Ok" steps, then
+// "Сохранить". What the command does not know (the diameter, the weight) is left out of the
+// steps; the parameter file holds numbers only, so those are written as the record has them
+// (0), and said so.
+calc::SpeakerRecord SaveAsTheWindowWould(const QString& path, const QString& modelName, double re,
+                                         std::optional<double> diameter,
+                                         const workflow::FieldReadings& readings) {
     calc::FieldTable fields;
     fields.setText(calc::field::ModelName, modelName.toStdString());
     calc::ShowNumber(fields, calc::field::Re, re);
-    if (diameter)
+    if (diameter) {
         calc::ShowNumber(fields, calc::field::Diameter, *diameter);
-    sweep::FillReadings(fields, readings);
-    calc::ShowNumber(fields, calc::field::AddedMass, mass.value_or(0.0));
-    calc::ShowNumber(fields, calc::field::FsLoaded, fsLoaded.value_or(0.0));
+    }
+    calc::ShowNumber(fields, calc::field::AddedMass, readings.mass.value_or(0.0));
+    calc::ShowNumber(fields, calc::field::FsLoaded, 0.0);
+    workflow::FillFields(fields, readings);
 
     calc::SpeakerRecord record;
     calc::ElectricalStep(record, fields);
     calc::MechanicalStep(record, fields);
-    // Z1k is measured, whatever the electrical step could make of the diameter.
-    if (readings.Z1k)
-        record.Z1k = *readings.Z1k;
+    // Z1k is measured, whatever the electrical step could make of the diameter: as its field
+    // holds it, so that the file is the window's to the last digit.
+    if (readings.free->Z1k) {
+        record.Z1k = static_cast<double>(calc::FieldNumber(fields, calc::field::Z1k));
+    }
     files::SaveParameterFile(record, fields,
                              [&] { return std::optional(files::PathFromQt(path)); });
-    Line("Parameter file " + path.toStdString());
-    Line("  Qms " + Text(record.Qms) + ", Qes " + Text(record.Qes) + ", Qts " + Text(record.Qts));
-    if (diameter)
-        Line("  L " + Text(record.L) + " mH, Sd " + Text(record.Sd) + " m2");
-    if (mass && diameter)
-        Line("  Mms " + Text(record.Mms) + " g, Cms " + Text(record.Cms) + " m/N, Vas " +
-             Text(record.Vas) + " L");
-    std::string unknown;
-    if (!diameter)
-        unknown += " the diameter (so Sd, L, Vas)";
-    if (!mass)
-        unknown += std::string(unknown.empty() ? "" : ",") + " the added weight and FsLoaded";
-    if (!unknown.empty())
-        Line("  not known:" + unknown +
-             "; the file holds 0 there, as a parameter file has no empty value");
+    return record;
 }
 
-} // namespace
+void WriteParameterFile(const QString& path, const QString& modelName, double re,
+                        std::optional<double> diameter, const workflow::CurveOutcome& outcome) {
+    const workflow::FieldReadings& readings = outcome.fields;
+    const calc::SpeakerRecord record =
+        SaveAsTheWindowWould(path, modelName, re, diameter, readings);
+    Line("Parameter file " + path.toStdString());
+    Line("  Qms " + Text(record.Qms) + ", Qes " + Text(record.Qes) + ", Qts " + Text(record.Qts));
+    if (diameter) {
+        Line("  L " + Text(record.L) + " mH, Sd " + Text(record.Sd) + " m2");
+    }
+    if (readings.mass && diameter) {
+        Line("  Mms " + Text(record.Mms) + " g, Cms " + Text(record.Cms) + " m/N, Vas " +
+             Text(record.Vas) + " L");
+    }
+    std::string unknown;
+    if (!diameter) {
+        unknown += " the diameter (so Sd, L, Vas)";
+    }
+    if (!readings.mass) {
+        unknown += std::string(unknown.empty() ? "" : ",") + " the added weight and FsLoaded";
+    }
+    if (!unknown.empty()) {
+        Line("  not known:" + unknown +
+             "; the file holds 0 there, as a parameter file has no empty value");
+    }
+    Line("  from " + SourceWords(outcome.freeSource, outcome.fit));
+    if (readings.fsLoaded && readings.mass) {
+        Line("  the weight and FsLoaded of the last --loaded curve (" + Text(*readings.mass) +
+             " g), FsLoaded from " + SourceWords(outcome.loadedSource, outcome.fit));
+    }
+}
 
-int Fit(const QStringList& arguments) {
-    QCommandLineParser parser;
+// What the command line asks for.
+struct FitOptions {
+    double re = 0.0;
+    QString freePath;
+    QStringList loadedPaths;
+    std::vector<double> masses; // g, one per loaded curve
+    std::optional<double> diameter;
+    std::optional<QString> plotPath, outputPath;
+};
+
+void DeclareOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(
         "Finds Fs, Rmax, R12, F1, F2 and Z1k in a measured impedance curve (.zma or a text "
         "export: frequency, |Z| and optionally phase per line) and fits the driver's "
         "single-resonance model to it.");
     parser.addPositionalArgument("FREE", "the curve measured in free air");
-    const QCommandLineOption reOption("re", "Re measured with the ohmmeter, ohm (required)",
-                                      "OHMS");
-    const QCommandLineOption loadedOption(
-        "loaded", "a curve measured with a weight added to the cone (repeatable)", "LOADED");
-    const QCommandLineOption massOption(
-        "mass", "the weight, g, of the --loaded curve in the same place (repeatable)", "G");
-    const QCommandLineOption diameterOption("diameter", "the diaphragm's diameter, m", "M");
-    const QCommandLineOption plotOption("plot", "draw the curves and the fit into a .png or .svg",
-                                        "OUT");
-    const QCommandLineOption outputOption({"o", "output"},
-                                          "write a parameter file, as \"Сохранить\" would", "OUT");
-    parser.addOptions(
-        {reOption, loadedOption, massOption, diameterOption, plotOption, outputOption});
+    parser.addOptions({
+        {"re", "Re measured with the ohmmeter, ohm (required)", "OHMS"},
+        {"loaded", "a curve measured with a weight added to the cone (repeatable)", "LOADED"},
+        {"mass", "the weight, g, of the --loaded curve in the same place (repeatable)", "G"},
+        {"diameter", "the diaphragm's diameter, m", "M"},
+        {"plot", "draw the curves and the fit into a .png or .svg", "OUT"},
+        {{"o", "output"}, "write a parameter file, as \"Сохранить\" would", "OUT"},
+    });
+}
 
+// The numbers of the command line into options; the usage error's exit status when one is not
+// usable.
+std::optional<int> ReadNumbers(const QCommandLineParser& parser, FitOptions& options) {
     const auto usage = [](const QString& problem) { return UsageError("fit", problem); };
-    if (const auto exit = ParseCommandLine(parser, arguments, "fit",
-                                           QStringLiteral("[OPTION...] FREE --re OHMS")))
-        return *exit;
-    if (parser.positionalArguments().size() != 1)
-        return usage("give exactly one free-air curve");
-    const std::optional<double> re = CommandLineNumber(parser.value(reOption));
-    if (parser.isSet(reOption) && !re)
-        return usage(NumberProblem(QStringLiteral("--re"), parser.value(reOption)));
-    if (!re || !(*re > 0))
+    const std::optional<double> re = CommandLineNumber(parser.value("re"));
+    if (parser.isSet("re") && !re) {
+        return usage(NumberProblem(QStringLiteral("--re"), parser.value("re")));
+    }
+    if (!re || !(*re > 0)) {
         return usage("--re must be the ohmmeter's reading, a number above 0");
-    const QStringList loadedPaths = parser.values(loadedOption);
-    const QStringList massTexts = parser.values(massOption);
-    if (loadedPaths.size() != massTexts.size())
+    }
+    options.re = *re;
+    const QStringList massTexts = parser.values("mass");
+    if (options.loadedPaths.size() != massTexts.size()) {
         return usage("--loaded and --mass go together");
-    std::vector<double> masses;
+    }
     for (const QString& text : massTexts) {
         const std::optional<double> mass = CommandLineNumber(text);
-        if (!mass)
+        if (!mass) {
             return usage(NumberProblem(QStringLiteral("--mass"), text));
-        if (!(*mass > 0))
+        }
+        if (!(*mass > 0)) {
             return usage("--mass must be a number of grams above 0");
-        masses.push_back(*mass);
+        }
+        options.masses.push_back(*mass);
     }
-    std::optional<double> diameter;
-    if (parser.isSet(diameterOption) &&
-        !(diameter = CommandLineNumber(parser.value(diameterOption))))
-        return usage(NumberProblem(QStringLiteral("--diameter"), parser.value(diameterOption)));
-    if (parser.isSet(plotOption)) {
-        const QString suffix = QFileInfo(parser.value(plotOption)).suffix().toLower();
-        if (suffix != "png" && suffix != "svg")
-            return usage("--plot writes .png or .svg, not '." + suffix + "'");
-        if (suffix == "svg" && !CanDrawSvg)
-            return usage("--plot: this build cannot write .svg pictures; write a .png");
+    if (parser.isSet("diameter") &&
+        !(options.diameter = CommandLineNumber(parser.value("diameter")))) {
+        return usage(NumberProblem(QStringLiteral("--diameter"), parser.value("diameter")));
     }
+    return std::nullopt;
+}
 
-    const QString freePath = parser.positionalArguments().front();
-    const std::string freeName = freePath.toStdString();
+// The options, or the exit status when the command is not to run.
+std::optional<int> ParseOptions(const QStringList& arguments, FitOptions& options) {
+    QCommandLineParser parser;
+    DeclareOptions(parser);
+    if (const auto exit = ParseCommandLine(parser, arguments, "fit",
+                                           QStringLiteral("[OPTION...] FREE --re OHMS"))) {
+        return exit;
+    }
+    if (parser.positionalArguments().size() != 1) {
+        return UsageError("fit", "give exactly one free-air curve");
+    }
+    options.freePath = parser.positionalArguments().front();
+    options.loadedPaths = parser.values("loaded");
+    if (const auto exit = ReadNumbers(parser, options)) {
+        return exit;
+    }
+    if (parser.isSet("plot")) {
+        const QString suffix = QFileInfo(parser.value("plot")).suffix().toLower();
+        if (suffix != "png" && suffix != "svg") {
+            return UsageError("fit", "--plot writes .png or .svg, not '." + suffix + "'");
+        }
+        if (suffix == "svg" && !CanDrawSvg) {
+            return UsageError("fit", "--plot: this build cannot write .svg pictures; write a .png");
+        }
+        options.plotPath = parser.value("plot");
+    }
+    if (parser.isSet("output")) {
+        options.outputPath = parser.value("output");
+    }
+    return std::nullopt;
+}
+
+// Reads the curves and their readings, saying how each file was read.
+workflow::DriverCurves LoadDriver(const FitOptions& options) {
+    sweep::Curve free = LoadCurve(options.freePath);
+    PrintHowRead(options.freePath.toStdString(), free);
+    std::vector<sweep::Curve> loaded;
+    for (const QString& path : options.loadedPaths) {
+        loaded.push_back(LoadCurve(path));
+        PrintHowRead(path.toStdString(), loaded.back());
+    }
+    workflow::DriverCurves curves;
+    curves.re = options.re;
     try {
-        const sweep::Curve curve = LoadCurve(freePath);
-        PrintHowRead(freeName, curve);
-        std::vector<sweep::Curve> loadedCurves;
-        for (const QString& path : loadedPaths) {
-            loadedCurves.push_back(LoadCurve(path));
-            PrintHowRead(path.toStdString(), loadedCurves.back());
-        }
-
-        sweep::CurveReadings readings;
-        std::vector<sweep::CurveReadings> loadedReadings;
-        sweep::ModelFit fit;
-        std::vector<sweep::WeightedCurve> weighted;
-        for (std::size_t i = 0; i < loadedCurves.size(); ++i)
-            weighted.push_back({&loadedCurves[i], masses[i]});
+        workflow::SetFreeCurve(curves, std::move(free));
+    } catch (const sweep::CurveError& error) {
+        throw InputFailure{options.freePath.toStdString() + ": " + error.what()};
+    }
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
         try {
-            readings = sweep::FindReadings(curve, *re);
+            workflow::AddWeightedCurve(curves, std::move(loaded[i]), options.masses[i]);
         } catch (const sweep::CurveError& error) {
-            throw InputFailure{freeName + ": " + error.what()};
+            throw InputFailure{options.loadedPaths[static_cast<int>(i)].toStdString() + ": " +
+                               error.what()};
         }
-        for (int i = 0; i < loadedPaths.size(); ++i) {
-            try {
-                loadedReadings.push_back(sweep::FindResonance(loadedCurves[i], *re));
-            } catch (const sweep::CurveError& error) {
-                throw InputFailure{loadedPaths[i].toStdString() + ": " + error.what()};
-            }
-        }
-        try {
-            fit = sweep::FitModel(curve, readings, *re, weighted);
-        } catch (const sweep::CurveError& error) {
-            throw InputFailure{freeName + ": " + error.what()};
-        }
-        PrintReadings(readings, *re);
-        PrintReadingsMms(readings, loadedReadings, masses);
-        PrintReCheck(curve, *re);
-        if (fit.rating == sweep::FitRating::Poor)
-            throw InputFailure{
-                freeName + ": the model does not fit the curve" +
-                std::string(weighted.empty() ? "" : "s") + " (Poor): its residual is " +
-                Residual(fit) + ", more than " + Text(sweep::PoorRatio) +
-                " times the larger of the noise and " + Text(100 * sweep::NoiseFloor) +
-                " %; no fitted parameters are given. Check Re, the phase's unit and that the "
-                "curve is one driver's, in free air (or with the weights)"};
-        PrintFit(fit, 1 + weighted.size());
-        PrintCoilModelSpread(curve, weighted, readings, *re, fit);
-        if (fit.rating == sweep::FitRating::Fair)
-            Warn("the fit is only Fair (residual " + Residual(fit) +
-                 "): its parameters may be off by more than their uncertainties say");
-        PrintComparison(sweep::CompareReadingsAndFit(curve, readings, fit, *re));
+    }
+    return curves;
+}
 
-        // What the window's fields get: the fitted driver's readings when the fit is good.
-        const bool fitted = sweep::FitGoodForFields(fit);
-        const sweep::CurveReadings forFields =
-            fitted ? sweep::FittedReadings(fit, readings.Z1k) : readings;
-        std::optional<double> fsLoaded;
-        if (!loadedReadings.empty())
-            fsLoaded = fitted ? fit.loadedFs.front() : loadedReadings.front().Fs;
+// The fit of all the curves, with what it says against the readings; refuses a Poor one.
+sweep::ModelFit FitAndPrint(const workflow::DriverCurves& curves, const std::string& freeName) {
+    sweep::ModelFit fit;
+    try {
+        fit = workflow::FitCurves(curves);
+    } catch (const sweep::CurveError& error) {
+        throw InputFailure{freeName + ": " + error.what()};
+    }
+    PrintReadings(curves.readings, curves.re);
+    PrintReadingsMms(curves);
+    PrintReCheck(*curves.free, curves.re);
+    const std::vector<sweep::WeightedCurve> weighted = workflow::FittedWeights(curves);
+    if (fit.rating == sweep::FitRating::Poor) {
+        throw InputFailure{
+            freeName + ": the model does not fit the curve" +
+            std::string(weighted.empty() ? "" : "s") + " (Poor): its residual is " + Residual(fit) +
+            ", more than " + Text(sweep::PoorRatio) + " times the larger of the noise and " +
+            Text(100 * sweep::NoiseFloor) +
+            " %; no fitted parameters are given. Check Re, the phase's unit and that the "
+            "curve is one driver's, in free air (or with the weights)"};
+    }
+    PrintFit(fit, 1 + weighted.size());
+    PrintCoilModelSpread(*curves.free, weighted, curves.readings, curves.re, fit);
+    if (fit.rating == sweep::FitRating::Fair) {
+        Warn("the fit is only Fair (residual " + Residual(fit) +
+             "): its parameters may be off by more than their uncertainties say");
+    }
+    PrintComparison(sweep::CompareReadingsAndFit(*curves.free, curves.readings, fit, curves.re));
+    return fit;
+}
 
-        if (parser.isSet(plotOption)) {
-            const QString plotPath = parser.value(plotOption);
-            const bool svg = plotPath.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
-            std::vector<FitPlotCurve> weightedPlots;
-            for (std::size_t i = 0; i < loadedCurves.size(); ++i)
-                weightedPlots.push_back({&loadedCurves[i], masses[i]});
-            const QByteArray bytes = DrawFitPlot(svg, QFileInfo(freePath).fileName(), curve,
-                                                 readings, fit, weightedPlots);
-            files::WriteWholeFile(files::PathFromQt(plotPath),
-                                  std::string_view(bytes.constData(), bytes.size()));
-            Line("Picture " + plotPath.toStdString());
-        }
-        if (parser.isSet(outputOption)) {
-            WriteParameterFile(
-                parser.value(outputOption), QFileInfo(freePath).completeBaseName(), *re, diameter,
-                forFields, masses.empty() ? std::nullopt : std::optional(masses.front()), fsLoaded);
-            Line(fitted ? "  from the fitted driver's readings"
-                        : "  from the hand readings: the fit is only " +
-                              std::string(sweep::RatingName(fit.rating)));
-        }
+void WritePlot(const QString& plotPath, const QString& freePath,
+               const workflow::DriverCurves& curves, const sweep::ModelFit& fit) {
+    const bool svg = plotPath.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+    std::vector<FitPlotCurve> weightedPlots;
+    for (const workflow::LoadedCurve& loaded : curves.weighted) {
+        weightedPlots.push_back({&loaded.curve, loaded.mass});
+    }
+    const QByteArray bytes = DrawFitPlot(svg, QFileInfo(freePath).fileName(), *curves.free,
+                                         curves.readings, fit, weightedPlots);
+    files::WriteWholeFile(files::PathFromQt(plotPath),
+                          std::string_view(bytes.constData(), bytes.size()));
+    Line("Picture " + plotPath.toStdString());
+}
+
+void Run(const FitOptions& options) {
+    const workflow::DriverCurves curves = LoadDriver(options);
+    const sweep::ModelFit fit = FitAndPrint(curves, options.freePath.toStdString());
+    if (options.plotPath) {
+        WritePlot(*options.plotPath, options.freePath, curves, fit);
+    }
+    if (options.outputPath) {
+        // What the window's fields get from the same curves.
+        WriteParameterFile(*options.outputPath, QFileInfo(options.freePath).completeBaseName(),
+                           options.re, options.diameter, workflow::DecideFields(curves, fit));
+    }
+}
+
+} // namespace
+
+int Fit(const QStringList& arguments) {
+    FitOptions options;
+    if (const auto exit = ParseOptions(arguments, options)) {
+        return *exit;
+    }
+    try {
+        Run(options);
     } catch (const InputFailure& failure) {
         CommandError("fit", failure.message);
         return ExitSomeInputFailed;

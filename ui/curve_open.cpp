@@ -1,22 +1,24 @@
 #include "ui/curve_open.h"
 
 #include "calc/failure.h"
+#include "calc/field_names.h"
 #include "calc/field_numbers.h"
 #include "files/file_io.h"
 #include "sweep/curve_error.h"
 #include "sweep/curve_reader.h"
-#include "sweep/fitted_readings.h"
-#include "sweep/reading_fields.h"
 #include "ui/curve_messages.h"
 
 namespace vufelor::ui {
 namespace {
 
+using workflow::Source;
+
 double TypedRe(const calc::FieldAccess& fields) {
     try {
         const long double re = calc::FieldNumber(fields, calc::field::Re);
-        if (re > 0 && re < 1e300)
+        if (re > 0 && re < 1e300) {
             return static_cast<double>(re);
+        }
     } catch (const calc::Failure&) {
     }
     throw calc::Failure(CurveMessage(sweep::CurveError(sweep::CurveProblem::ReNotPositive)));
@@ -26,21 +28,12 @@ double TypedRe(const calc::FieldAccess& fields) {
 double TypedMass(const calc::FieldAccess& fields) {
     try {
         const long double mass = calc::FieldNumber(fields, calc::field::AddedMass);
-        if (mass > 0 && mass < 1e6)
+        if (mass > 0 && mass < 1e6) {
             return static_cast<double>(mass);
+        }
     } catch (const calc::Failure&) {
     }
     return 0.0;
-}
-
-std::optional<sweep::ModelFit> TryFit(const sweep::Curve& free,
-                                      const sweep::CurveReadings& readings, double re,
-                                      const std::vector<sweep::WeightedCurve>& weighted) {
-    try {
-        return sweep::FitModel(free, readings, re, weighted);
-    } catch (const sweep::CurveError&) {
-        return std::nullopt;
-    }
 }
 
 std::string RatingWord(sweep::FitRating rating) {
@@ -57,6 +50,63 @@ std::string RatingWord(sweep::FitRating rating) {
     return "плохая";
 }
 
+// "Подгонка модели хорошая", or "Совместная подгонка ..." when weighted curves are in the fit.
+std::string FitWords(const sweep::ModelFit& fit) {
+    return (fit.mms ? "Совместная подгонка " : "Подгонка модели ") + RatingWord(fit.rating);
+}
+
+// Fs, Rmax, F1, F2 and Z1k.
+std::string FreeNote(const workflow::CurveOutcome& outcome) {
+    switch (outcome.freeSource) {
+    case Source::FittedModel:
+        return FitWords(*outcome.fit) + ": в поля занесены отсчёты подогнанной модели";
+    case Source::FitNotGood:
+        return FitWords(*outcome.fit) + ": в поля занесены отсчёты по точкам кривой";
+    case Source::NoFit:
+    case Source::NoFreeCurve: // FsLoaded's reasons only
+    case Source::FreeReadWithOtherRe:
+    case Source::WeightNotTyped:
+        break;
+    }
+    return "Модель не подогнана: в поля занесены отсчёты по точкам кривой";
+}
+
+std::string LoadedNote(const workflow::CurveOutcome& outcome) {
+    switch (outcome.loadedSource) {
+    case Source::FittedModel:
+        return "Совместная подгонка " + RatingWord(outcome.fit->rating) +
+               ": FsLoaded — резонанс подогнанной модели с грузом";
+    case Source::FitNotGood:
+        return "Совместная подгонка " + RatingWord(outcome.fit->rating) +
+               ": FsLoaded — по пику кривой";
+    case Source::NoFit:
+        return "Совместная подгонка не удалась: FsLoaded — по пику кривой";
+    case Source::NoFreeCurve:
+        return "Кривая без груза не открыта: FsLoaded — по пику кривой";
+    case Source::FreeReadWithOtherRe:
+        return "Кривая без груза прочитана с другим Re, откройте её снова: FsLoaded — по пику "
+               "кривой";
+    case Source::WeightNotTyped:
+        break;
+    }
+    return "Масса груза не введена: FsLoaded — по пику кривой";
+}
+
+std::vector<std::string> Notes(const workflow::CurveOutcome& outcome) {
+    std::vector<std::string> notes;
+    if (outcome.newDriver) {
+        notes.push_back("Новая кривая без груза — новый динамик: прежние кривые убраны, масса "
+                        "груза и FsLoaded очищены (введите массу до открытия кривой с грузом)");
+    }
+    if (outcome.fields.free) {
+        notes.push_back(FreeNote(outcome));
+    }
+    if (outcome.fields.fsLoaded) {
+        notes.push_back(LoadedNote(outcome));
+    }
+    return notes;
+}
+
 } // namespace
 
 void CurveSession::Open(calc::FieldAccess& fields, const std::string& path, bool withWeight) {
@@ -64,66 +114,14 @@ void CurveSession::Open(calc::FieldAccess& fields, const std::string& path, bool
     const std::string text = files::ReadWholeFile(path);
     try {
         sweep::Curve curve = sweep::ReadCurve(text);
-        if (withWeight)
-            OpenWeighted(fields, std::move(curve), re, TypedMass(fields));
-        else
-            OpenFree(fields, std::move(curve), re);
+        const workflow::CurveOutcome& outcome =
+            withWeight ? session_.OpenWeighted(std::move(curve), re, TypedMass(fields))
+                       : session_.OpenFree(std::move(curve), re);
+        workflow::FillFields(fields, outcome.fields);
+        notes_ = Notes(outcome);
     } catch (const sweep::CurveError& error) {
         throw calc::Failure(CurveMessage(error));
     }
-}
-
-void CurveSession::OpenFree(calc::FieldAccess& fields, sweep::Curve curve, double re) {
-    const sweep::CurveReadings readings = sweep::FindReadings(curve, re);
-    CurveView view;
-    view.fit = TryFit(curve, readings, re, {});
-    if (view.fit && sweep::FitGoodForFields(*view.fit)) {
-        sweep::FillReadings(fields, sweep::FittedReadings(*view.fit, readings.Z1k));
-        view.note = "Подгонка модели " + RatingWord(view.fit->rating) +
-                    ": в поля занесены отсчёты подогнанной модели";
-    } else {
-        sweep::FillReadings(fields, readings);
-        view.note = view.fit ? "Подгонка модели " + RatingWord(view.fit->rating) +
-                                   ": в поля занесены отсчёты по точкам кривой"
-                             : "Модель не подогнана: в поля занесены отсчёты по точкам кривой";
-    }
-    view.free = std::move(curve);
-    view.readings = readings;
-    view_ = std::move(view);
-    re_ = re;
-}
-
-void CurveSession::OpenWeighted(calc::FieldAccess& fields, sweep::Curve curve, double re,
-                                double mass) {
-    const sweep::CurveReadings peak = sweep::FindResonance(curve, re);
-    CurveView view = view_;
-    if (!view.free || re != re_) {
-        view = CurveView{};
-        re_ = re;
-    }
-    view.weighted.push_back(std::move(curve));
-    view.masses.push_back(mass);
-    // Only the latest weighted curve with the free one: the fields hold one weight.
-    std::optional<sweep::ModelFit> joint;
-    if (view.free && mass > 0)
-        joint = TryFit(*view.free, *view.readings, re, {{&view.weighted.back(), mass}});
-    if (joint && sweep::FitGoodForFields(*joint)) {
-        calc::ShowNumber(fields, calc::field::FsLoaded, joint->loadedFs.front());
-        view.note = "Совместная подгонка " + RatingWord(joint->rating) +
-                    ": FsLoaded — резонанс подогнанной модели с грузом";
-        view.fit = std::move(joint);
-    } else {
-        sweep::FillLoadedResonance(fields, peak);
-        view.note = !view.free ? "Кривая без груза не открыта: FsLoaded — по пику кривой"
-                    : mass > 0
-                        ? "Совместная подгонка " +
-                              (joint ? RatingWord(joint->rating) : std::string("не удалась")) +
-                              ": FsLoaded — по пику кривой"
-                        : "Масса груза не введена: FsLoaded — по пику кривой";
-        if (joint)
-            view.fit = std::move(joint);
-    }
-    view_ = std::move(view);
 }
 
 } // namespace vufelor::ui

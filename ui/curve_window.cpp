@@ -36,10 +36,12 @@ QString RatingText(sweep::FitRating rating) {
     return QStringLiteral("плохая");
 }
 
-std::vector<QString> Notes(const CurveView& view) {
+std::vector<QString> Notes(const CurveSession& session) {
+    const workflow::DriverCurves& curves = session.curves().curves();
+    const std::optional<sweep::ModelFit>& fitted = session.curves().outcome().fit;
     std::vector<QString> notes;
-    if (view.fit) {
-        const sweep::ModelFit& fit = *view.fit;
+    if (fitted) {
+        const sweep::ModelFit& fit = *fitted;
         const sweep::DriverModel& m = fit.model;
         notes.push_back(QStringLiteral("Модель: полуиндуктивность катушки, Re = %1 Ом задано")
                             .arg(Value(m.Re)));
@@ -54,47 +56,63 @@ std::vector<QString> Notes(const CurveView& view) {
         if (fit.mms)
             notes.push_back(QStringLiteral("Mms %1 г").arg(Value(*fit.mms)));
     }
-    if (view.readings)
-        notes.push_back(
-            QStringLiteral("Отсчёты по кривой: Fs %1 Гц, F1 %2 Гц, F2 %3 Гц")
-                .arg(Value(view.readings->Fs), Value(view.readings->F1), Value(view.readings->F2)));
-    notes.push_back(QString::fromStdString(view.note));
+    if (curves.free) {
+        const sweep::CurveReadings& r = curves.readings;
+        notes.push_back(QStringLiteral("Отсчёты по кривой: Fs %1 Гц, F1 %2 Гц, F2 %3 Гц")
+                            .arg(Value(r.Fs), Value(r.F1), Value(r.F2)));
+    }
+    for (const std::string& note : session.notes()) {
+        notes.push_back(QString::fromStdString(note));
+    }
     return notes;
 }
 
-plot::ImpedancePlot Plot(const CurveView& view) {
+// The fit holds every weighted curve whose weight is known: each gets its model line.
+void AddWeightedLines(plot::ImpedancePlot& plot, const workflow::DriverCurves& curves,
+                      const std::optional<sweep::ModelFit>& fit) {
+    const std::size_t fitted = workflow::FittedWeights(curves).size();
+    for (const workflow::LoadedCurve& loaded : curves.weighted) {
+        const QString mass = Value(loaded.mass);
+        const QString label = loaded.mass > 0 ? QStringLiteral("с грузом %1 г").arg(mass)
+                                              : QStringLiteral("с грузом");
+        plot.curves.push_back(plot::MeasuredLine(label, loaded.curve, QColor(30, 140, 60)));
+        if (fit && fit->mms && loaded.mass > 0) {
+            const QString model = fitted > 1 ? QStringLiteral("модель с грузом %1 г").arg(mass)
+                                             : QStringLiteral("модель с грузом");
+            plot.curves.push_back(plot::ModelLine(model, loaded.curve, fit->model,
+                                                  1 + loaded.mass / *fit->mms, QColor(150, 60, 160),
+                                                  ModelSteps));
+        }
+    }
+}
+
+plot::ImpedancePlot Plot(const CurveSession& session) {
+    const workflow::DriverCurves& curves = session.curves().curves();
+    const std::optional<sweep::ModelFit>& fit = session.curves().outcome().fit;
     plot::ImpedancePlot plot;
     plot.title = QStringLiteral("Импедансная кривая");
     plot.frequencyAxis = QStringLiteral("f, Гц");
     plot.magnitudeAxis = QStringLiteral("|Z|, Ом");
     plot.phaseAxis = QStringLiteral("фаза, °");
     plot.phaseLabel = QStringLiteral("фаза");
-    if (view.free) {
+    if (curves.free) {
         plot.curves.push_back(
-            plot::MeasuredLine(QStringLiteral("измерено"), *view.free, QColor(20, 60, 160)));
-        if (view.fit)
-            plot.curves.push_back(plot::ModelLine(QStringLiteral("модель"), *view.free,
-                                                  view.fit->model, 1.0, QColor(200, 40, 30),
+            plot::MeasuredLine(QStringLiteral("измерено"), *curves.free, QColor(20, 60, 160)));
+        if (fit) {
+            plot.curves.push_back(plot::ModelLine(QStringLiteral("модель"), *curves.free,
+                                                  fit->model, 1.0, QColor(200, 40, 30),
                                                   ModelSteps));
+        }
     }
-    for (std::size_t i = 0; i < view.weighted.size(); ++i) {
-        const double mass = view.masses[i];
-        const QString label = mass > 0 ? QStringLiteral("с грузом %1 г").arg(Value(mass))
-                                       : QStringLiteral("с грузом");
-        plot.curves.push_back(plot::MeasuredLine(label, view.weighted[i], QColor(30, 140, 60)));
-        // The fit holds the latest weighted curve.
-        if (i + 1 == view.weighted.size() && view.fit && view.fit->mms && mass > 0)
-            plot.curves.push_back(plot::ModelLine(
-                QStringLiteral("модель с грузом"), view.weighted[i], view.fit->model,
-                1 + mass / *view.fit->mms, QColor(150, 60, 160), ModelSteps));
+    AddWeightedLines(plot, curves, fit);
+    if (curves.free) {
+        const sweep::CurveReadings& r = curves.readings;
+        plot.frequencyMarkers = {{QStringLiteral("F1"), r.F1},
+                                 {QStringLiteral("Fs"), r.Fs},
+                                 {QStringLiteral("F2"), r.F2}};
+        plot.impedanceMarkers = {{QStringLiteral("R12"), r.R12}};
     }
-    if (view.readings) {
-        plot.frequencyMarkers = {{QStringLiteral("F1"), view.readings->F1},
-                                 {QStringLiteral("Fs"), view.readings->Fs},
-                                 {QStringLiteral("F2"), view.readings->F2}};
-        plot.impedanceMarkers = {{QStringLiteral("R12"), view.readings->R12}};
-    }
-    plot.notes = Notes(view);
+    plot.notes = Notes(session);
     return plot;
 }
 
@@ -113,7 +131,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
-        plot::DrawImpedancePlot(painter, QRectF(rect()), Plot(session_.view()));
+        plot::DrawImpedancePlot(painter, QRectF(rect()), Plot(session_));
     }
 
 private:

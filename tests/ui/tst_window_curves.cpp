@@ -3,6 +3,7 @@
 #include "calc/field_names.h"
 #include "calc/field_numbers.h"
 #include "sweep/driver_model.h"
+#include "ui/curve_open.h"
 #include "ui/form1.h"
 
 #include "box_closer.h"
@@ -79,6 +80,7 @@ class TestWindowCurves : public QObject {
 
 private slots:
     void curvesFillTheReadingsAndBothStepsGiveTheDriver();
+    void aNewDriversFreeCurveEmptiesTheWeight();
     void failuresShowTheErrorBox_data();
     void failuresShowTheErrorBox();
     void theFileNamedAtStartOpensAsAFreeAirCurve();
@@ -114,9 +116,12 @@ void TestWindowCurves::curvesFillTheReadingsAndBothStepsGiveTheDriver() {
     const QStringList afterFree = InputTexts(form);
     QCOMPARE(ClickAnswering(form.controls().Button6, {ChooseFileOfType(loaded, WithWeight)}), 0);
     QVERIFY(std::abs(Shown(form, field::FsLoaded) / (Fs / std::sqrt(2.0)) - 1) < 0.002);
-    QStringList expected = afterFree;
-    expected[9] = QString::fromStdString(form.text(field::FsLoaded));
-    QCOMPARE(InputTexts(form), expected); // nothing else changed
+    // Both curves are fitted at once, so Fs, Rmax, F1 and F2 are the joint fit's, still the
+    // driver's; the name, Re, the diameter, Z1k and the weight stay as they were.
+    QVERIFY(std::abs(Shown(form, field::Fs) / Fs - 1) < 0.002);
+    for (const int kept : {0, 1, 4, 5, 8}) {
+        QCOMPARE(InputTexts(form)[kept], afterFree[kept]);
+    }
 
     // The curve window: separate from the main window, not modal, showing the curves.
     auto* curves = form.findChild<QWidget*>(QStringLiteral("curveWindow"));
@@ -131,6 +136,55 @@ void TestWindowCurves::curvesFillTheReadingsAndBothStepsGiveTheDriver() {
     QVERIFY2(std::abs(Shown(form, field::Qes) / Qes - 1) < 0.005, form.text(field::Qes).c_str());
     QVERIFY2(std::abs(Shown(form, field::Mms) / Mms - 1) < 0.005, form.text(field::Mms).c_str());
     QVERIFY(Shown(form, field::Vas) > 0); // Vas
+}
+
+// After one driver's curves, the next driver's free-air curve empties the weight and FsLoaded
+// (kept, they would give it the earlier driver's moving mass: here a negative Mms and Vas), and
+// the curve window says so.
+void TestWindowCurves::aNewDriversFreeCurveEmptiesTheWeight() {
+    const QString first = Write(dir_, "first.txt", Export(Fs, Qms));
+    const QString weighted =
+        Write(dir_, "first-20g.txt", Export(Fs / std::sqrt(2.0), Qms * std::sqrt(2.0)));
+    const QString next = Write(dir_, "next.txt", Export(21.0, Qms));
+
+    TForm1 form;
+    form.show();
+    form.setSeparator(U',');
+    form.setText(field::Re, "6,1");
+    form.setText(field::Diameter, "0,13");
+    form.setText(field::AddedMass, "20");
+    QCOMPARE(ClickAnswering(form.controls().Button6, {ChooseFileOfType(first, FreeAir)}), 0);
+    QCOMPARE(form.text(field::AddedMass), std::string("20")); // the first curve keeps it
+    QCOMPARE(ClickAnswering(form.controls().Button6, {ChooseFileOfType(weighted, WithWeight)}), 0);
+    QVERIFY(!form.text(field::FsLoaded).empty());
+    QCOMPARE(ClickAnswering(form.controls().Button6, {ChooseFileOfType(next, FreeAir)}), 0);
+    QCOMPARE(form.text(field::AddedMass), std::string());
+    QCOMPARE(form.text(field::FsLoaded), std::string());
+    QVERIFY(std::abs(Shown(form, field::Fs) / 21.0 - 1) < 0.002);
+    QTest::mouseClick(form.controls().Button1, Qt::LeftButton);
+    QTest::mouseClick(form.controls().Button2, Qt::LeftButton);
+    QCOMPARE(form.text(field::Mms), std::string("ERROR!"));
+
+    // The words, as the curve window shows them under its plot.
+    vufelor::calc::FieldTable fields(U',');
+    fields.setText(field::Re, "6,1");
+    fields.setText(field::AddedMass, "20");
+    vufelor::ui::CurveSession session;
+    session.Open(fields, first.toStdString(), false);
+    const std::vector<std::string> alone{
+        "Подгонка модели отличная: в поля занесены отсчёты подогнанной модели"};
+    QCOMPARE(session.notes(), alone);
+    session.Open(fields, weighted.toStdString(), true);
+    const std::vector<std::string> joint{
+        "Совместная подгонка отличная: в поля занесены отсчёты подогнанной модели",
+        "Совместная подгонка отличная: FsLoaded — резонанс подогнанной модели с грузом"};
+    QCOMPARE(session.notes(), joint);
+    session.Open(fields, next.toStdString(), false);
+    const std::vector<std::string> newDriver{
+        "Новая кривая без груза — новый динамик: прежние кривые убраны, масса груза и FsLoaded "
+        "очищены (введите массу до открытия кривой с грузом)",
+        alone.front()};
+    QCOMPARE(session.notes(), newDriver);
 }
 
 void TestWindowCurves::failuresShowTheErrorBox_data() {
