@@ -44,6 +44,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# shellcheck source=scripts/private_xvfb.sh
 source "$(dirname "$0")/../scripts/private_xvfb.sh"
 start_private_xvfb "$work" || { cat "$work/xvfb.log" >&2; exit 1; }
 

@@ -81,6 +81,7 @@ grep -q -- --json "$work/cli.log" || fail "vufelor-cli report --help lists no --
 dpkg -L vufelor | grep -qx /usr/share/applications/org.example.vufelor.desktop ||
     fail "dpkg does not list the desktop entry"
 
+# shellcheck source=scripts/private_xvfb.sh
 source "$(dirname "$0")/../scripts/private_xvfb.sh"
 start_private_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 

@@ -30,9 +30,9 @@ for name in $expected; do
     text=$(LC_ALL=C.UTF-8 MANWIDTH=1000 man -E UTF-8 -l "$page" 2>/dev/null)
     grep -q 'µ' <<<"$text" && fail "$name.1 draws a micro sign: $(grep 'µ' <<<"$text")"
     # SEE ALSO names pages of this package, or of another one that is there.
-    for seen in $(sed -n '/^SEE ALSO/,$p' <<<"$text" | grep -o '[a-z][a-z-]*([0-9])' | sed 's/(.*//'); do
+    while read -r seen; do
         [ -f "$pages/$seen.1" ] || man -w "$seen" >/dev/null 2>&1 ||
             fail "$name.1 refers to $seen, which has no page"
-    done
+    done < <(sed -n '/^SEE ALSO/,$p' <<<"$text" | grep -o '[a-z][a-z-]*([0-9])' | sed 's/(.*//')
 done
 echo "manual pages: $expected"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that start the program under a display of their own.
 #   start_private_xvfb WORK [SCREEN]
 # Starts Xvfb on a free display (SCREEN as Xvfb's -screen takes it, 1024x768x24 unless given),
@@ -13,7 +14,8 @@ start_private_xvfb() {
         kill -0 "$xvfb" 2>/dev/null || return 1
         sleep 0.05
     done
-    export DISPLAY=:$(head -n1 "$work/display")
+    DISPLAY=:$(head -n1 "$work/display")
+    export DISPLAY
     unset QT_QPA_PLATFORM
     export XDG_RUNTIME_DIR=$work/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"

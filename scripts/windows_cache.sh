@@ -24,6 +24,16 @@ source_version() { # newest source version of package $1 in the private lists
     apt-cache "${apt_private[@]}" showsrc "$1" | awk '/^Version:/ {print $2}' | sort -V | tail -1
 }
 
+first_existing() { # prints the first of its arguments that exists: a glob's first match
+    local path
+    for path in "$@"; do
+        if [ -e "$path" ]; then
+            echo "$path"
+            return
+        fi
+    done
+}
+
 fetch_orig() { # downloads the upstream tarball of source package $1 into $cache/src, prints its path
     local pkg="$1" dir="$cache/src"
     mkdir -p "$dir"
@@ -32,11 +42,11 @@ fetch_orig() { # downloads the upstream tarball of source package $1 into $cache
     upstream="${version#*:}"
     upstream="${upstream%-*}"
     local tarball
-    tarball="$(ls "$dir/${pkg}_${upstream}.orig.tar."* 2>/dev/null | head -1 || true)"
+    tarball="$(first_existing "$dir/${pkg}_${upstream}.orig.tar."*)"
     if [ -z "$tarball" ]; then
         # The Debian part is not needed (and the archive here lacks some): only the .orig.
-        (cd "$dir" && apt-get "${apt_private[@]}" source --download-only "$pkg" >/dev/null 2>&1 || true)
-        tarball="$(ls "$dir/${pkg}_${upstream}.orig.tar."* 2>/dev/null | head -1 || true)"
+        (cd "$dir" && apt-get "${apt_private[@]}" source --download-only "$pkg") >/dev/null 2>&1 || true
+        tarball="$(first_existing "$dir/${pkg}_${upstream}.orig.tar."*)"
     fi
     if [ -z "$tarball" ]; then
         echo "windows: could not fetch the source of $pkg $version" >&2

@@ -35,7 +35,9 @@ status=0
 cmp "$work/out/driver.wdr" "$data/driver.wdr" || fail "the good file was not exported"
 grep -q "same_r.txt: the mechanical step" "$work/stderr" || fail "no message for same_r.txt: $(cat "$work/stderr")"
 grep -q "missing.txt: File not found" "$work/stderr" || fail "no message for missing.txt: $(cat "$work/stderr")"
-[ ! -e "$work/out/same_r.wdr" ] && [ ! -e "$work/out/missing.wdr" ] || fail "a failed file was written"
+if [ -e "$work/out/same_r.wdr" ] || [ -e "$work/out/missing.wdr" ]; then
+    fail "a failed file was written"
+fi
 
 # A Cyrillic name goes into the WinISD file in Latin letters, and standard error says how.
 "$cli" export --format wdr "$data/driver_ru.txt" -o "$work/ru.wdr" 2>"$work/stderr" ||

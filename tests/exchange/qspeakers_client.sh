@@ -11,11 +11,16 @@ cli=$1 data=$2 shots=$3
 for tool in qspeakers Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup)"; exit 77; }
 done
+# shellcheck source=scripts/private_xvfb.sh
 source "$(dirname "$0")/../../scripts/private_xvfb.sh"
 
 work=$(mktemp -d)
 xvfb='' qs=''
-stop() { [ -n "$1" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null || true; }
+stop() {
+    if [ -n "$1" ]; then
+        { kill "$1" && wait "$1"; } 2>/dev/null || true
+    fi
+}
 cleanup() {
     local status=$?
     stop "$qs"
@@ -86,6 +91,7 @@ first_sealed() {
     grep -o '<box [^>]*>' "$1" | grep -m1 ' type="sealed"' | grep -o ' volume="[^"]*"' | cut -d'"' -f2
 }
 ours_box=$(first_sealed "$work/ours.qsp") theirs_box=$(first_sealed "$work/driver.qsp")
-[ "$ours_box" != 0.01 ] && [ "$theirs_box" = "$ours_box" ] ||
+if [ "$ours_box" = 0.01 ] || [ "$theirs_box" != "$ours_box" ]; then
     fail "sealed box: we wrote '$ours_box' L, QSpeakers saved '$theirs_box' L"
+fi
 echo "QSpeakers read and saved again every value and the sealed box of $ours_box L"

@@ -19,6 +19,7 @@ dir=$(mktemp -d "${TMPDIR:-/tmp}/vufelor-cups.XXXXXX")
 cupsd_pid=
 pdf_dir=
 job=
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
     if [ -n "$cupsd_pid" ]; then
         kill "$cupsd_pid" 2>/dev/null || true
@@ -63,9 +64,13 @@ job=$(($$ + 1000))
 user=$(id -un)
 home=$(getent passwd "$user" | cut -d: -f6)
 out=$(sed -n 's/^[[:space:]]*Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf | tail -n 1)
-out=${out:-'${HOME}/PDF'}
-out=${out//'${HOME}'/$home}
-pdf_dir=${out//'${USER}'/$user}
+# ${HOME} and ${USER} are cups-pdf's own words in that setting, replaced here.
+# shellcheck disable=SC2016
+{
+    out=${out:-'${HOME}/PDF'}
+    out=${out//'${HOME}'/$home}
+    pdf_dir=${out//'${USER}'/$user}
+}
 rm -f "$pdf_dir"/*job_"$job"*.pdf
 
 cat >"$dir/etc/cups-files.conf" <<CONF

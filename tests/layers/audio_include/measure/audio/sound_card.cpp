@@ -1,0 +1,2 @@
+#include "measure/audio/sound_card.h"
+#include "measure/two_input.h"
