@@ -9,6 +9,7 @@
 #include "calc/failure.h"
 #include "calc/field_access.h"
 #include "calc/field_numbers.h"
+#include "calc/number_text.h"
 #include "calc/speaker_record.h"
 #include "calc/steps.h"
 #include "files/file_io.h"
@@ -36,12 +37,9 @@
 namespace vufelor::cli {
 namespace {
 
-// A number with a point whatever the locale, 6 significant digits unless asked otherwise.
+// The fit's numbers: 6 significant digits unless asked otherwise.
 std::string Text(double value, int digits = 6) {
-    char text[64];
-    const auto end =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits).ptr;
-    return std::string(text, end);
+    return calc::SignificantText(value, digits);
 }
 
 // Thrown with the message for standard error; the command then ends with ExitSomeInputFailed.

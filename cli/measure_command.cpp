@@ -5,11 +5,11 @@
 #include "files/qt_path.h"
 
 #include "calc/failure.h"
+#include "calc/number_text.h"
 #include "files/file_io.h"
 #include "measure/audio/sound_card.h"
 #include "measure/measure_error.h"
 #include "measure/measurement.h"
-#include "measure/number_text.h"
 #include "measure/session_store.h"
 #include "measure/wav_file.h"
 #include "measure/zma_text.h"
@@ -26,7 +26,10 @@
 namespace vufelor::cli {
 namespace {
 
-using measure::NumberText;
+// The measurement's numbers: all the digits a double needs.
+std::string NumberText(double value) {
+    return calc::ExactText(value);
+}
 
 std::optional<double> Number(const QString& text) {
     return CommandLineNumber(text);

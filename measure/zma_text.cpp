@@ -1,6 +1,6 @@
 #include "measure/zma_text.h"
 
-#include "measure/number_text.h"
+#include "calc/number_text.h"
 
 namespace vufelor::measure {
 
@@ -11,9 +11,10 @@ std::string ZmaText(const sweep::Curve& curve, std::string_view comment) {
         text += "* " + std::string(comment.substr(0, end)) + "\n";
         comment = end == std::string_view::npos ? std::string_view() : comment.substr(end + 1);
     }
-    for (const sweep::CurvePoint& p : curve.points)
-        text += NumberText(p.frequency) + " " + NumberText(p.magnitude) + " " +
-                NumberText(p.phase) + "\n";
+    for (const sweep::CurvePoint& p : curve.points) {
+        text += calc::ExactText(p.frequency) + " " + calc::ExactText(p.magnitude) + " " +
+                calc::ExactText(p.phase) + "\n";
+    }
     return text;
 }
 

@@ -1,8 +1,8 @@
 #include "pdf/report_page.h"
 
 #include "analysis/air.h"
-#include "analysis/number_text.h"
 #include "calc/failure.h"
+#include "calc/number_text.h"
 #include "files/file_io.h"
 #include "plot/impedance_plot.h"
 #include "sweep/driver_model.h"
@@ -28,7 +28,7 @@ QString Text(std::string_view utf8) {
 }
 
 QString Number(double value) {
-    return Text(analysis::Rounded(value, 4, ','));
+    return Text(calc::SignificantText(value, 4, ','));
 }
 
 // 142000 as "1,42·10⁵", as a reader writes it.
@@ -115,7 +115,7 @@ double DrawTable(Sheet& sheet, double x, double y, const QString& title,
         sheet.text(x, y, symbol, sheet.font(9, true));
         const double value = driver.values[q];
         if (std::isfinite(value)) {
-            const auto shown = analysis::WithUncertainty(value, driver.uncertainties[q], ',');
+            const auto shown = calc::WithUncertainty(value, driver.uncertainties[q], ',');
             QString text = Text(shown.value);
             if (!shown.uncertainty.empty())
                 text += QStringLiteral(" ± ") + Text(shown.uncertainty);
