@@ -28,10 +28,7 @@ void CurveView::clear() {
 
 void CurveView::paintEvent(QPaintEvent*) {
     plot::ImpedancePlot plot;
-    plot.frequencyAxis = QStringLiteral("f, Гц");
-    plot.magnitudeAxis = QStringLiteral("|Z|, Ом");
-    plot.phaseAxis = QStringLiteral("фаза, °");
-    plot.phaseLabel = QStringLiteral("фаза");
+    plot::LabelInRussian(plot);
     plot::ImpedanceCurve measured{QStringLiteral("измерено"), {}, Qt::black, false};
     for (const sweep::CurvePoint& p : curve_.points)
         measured.points.push_back({p.frequency, p.magnitude, p.phase});

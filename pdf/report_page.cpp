@@ -134,9 +134,7 @@ plot::ImpedancePlot ModelPlot(const analysis::DriverReport& driver) {
     const auto& v = driver.values;
     plot::ImpedancePlot plot;
     plot.title = QStringLiteral("Модуль сопротивления модели по Re, Fs, Qms, Qes и L");
-    plot.frequencyAxis = QStringLiteral("f, Гц");
-    plot.magnitudeAxis = QStringLiteral("|Z|, Ом");
-    plot.phaseAxis = QStringLiteral("фаза, °");
+    plot::LabelInRussian(plot);
     const double re = At(v, Quantity::Re), fs = At(v, Quantity::Fs);
     const double qms = At(v, Quantity::Qms), qes = At(v, Quantity::Qes);
     const double l = At(v, Quantity::L);

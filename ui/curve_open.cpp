@@ -43,19 +43,7 @@ std::optional<sweep::ModelFit> TryFit(const sweep::Curve& free,
     }
 }
 
-std::string RatingWord(sweep::FitRating rating) {
-    switch (rating) {
-    case sweep::FitRating::Excellent:
-        return "отличная";
-    case sweep::FitRating::Good:
-        return "хорошая";
-    case sweep::FitRating::Fair:
-        return "посредственная";
-    case sweep::FitRating::Poor:
-        break;
-    }
-    return "плохая";
-}
+constexpr auto& RatingWord = sweep::RussianRatingWord;
 
 } // namespace
 

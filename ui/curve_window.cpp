@@ -22,20 +22,6 @@ QString Value(double value, int digits = 4) {
     return QLocale(QLocale::Russian).toString(value, 'g', digits);
 }
 
-QString RatingText(sweep::FitRating rating) {
-    switch (rating) {
-    case sweep::FitRating::Excellent:
-        return QStringLiteral("отличная");
-    case sweep::FitRating::Good:
-        return QStringLiteral("хорошая");
-    case sweep::FitRating::Fair:
-        return QStringLiteral("посредственная");
-    case sweep::FitRating::Poor:
-        break;
-    }
-    return QStringLiteral("плохая");
-}
-
 std::vector<QString> Notes(const CurveView& view) {
     std::vector<QString> notes;
     if (view.fit) {
@@ -44,8 +30,8 @@ std::vector<QString> Notes(const CurveView& view) {
         notes.push_back(QStringLiteral("Модель: полуиндуктивность катушки, Re = %1 Ом задано")
                             .arg(Value(m.Re)));
         notes.push_back(QStringLiteral("Подгонка %1: остаток %2 % при шуме кривой %3 %")
-                            .arg(RatingText(fit.rating), Value(100 * fit.relativeRms, 3),
-                                 Value(100 * fit.noise, 3)));
+                            .arg(QString::fromStdString(sweep::RussianRatingWord(fit.rating)),
+                                 Value(100 * fit.relativeRms, 3), Value(100 * fit.noise, 3)));
         notes.push_back(QStringLiteral("Модель: Fs %1 Гц, Qms %2, Qes %3")
                             .arg(Value(m.Fs), Value(m.Qms), Value(sweep::ElectricalQ(m))));
         notes.push_back(
@@ -65,10 +51,7 @@ std::vector<QString> Notes(const CurveView& view) {
 plot::ImpedancePlot Plot(const CurveView& view) {
     plot::ImpedancePlot plot;
     plot.title = QStringLiteral("Импедансная кривая");
-    plot.frequencyAxis = QStringLiteral("f, Гц");
-    plot.magnitudeAxis = QStringLiteral("|Z|, Ом");
-    plot.phaseAxis = QStringLiteral("фаза, °");
-    plot.phaseLabel = QStringLiteral("фаза");
+    plot::LabelInRussian(plot);
     if (view.free) {
         plot.curves.push_back(
             plot::MeasuredLine(QStringLiteral("измерено"), *view.free, QColor(20, 60, 160)));
