@@ -99,20 +99,7 @@ double DrawTable(Sheet& sheet, double x, double y, const QString& title,
         const auto& info = analysis::Info(analysis::QuantityAt(q));
         if (info.group != group)
             continue;
-        QString symbol = Text(info.symbol);
-        if (symbol == QLatin1String("Diameter"))
-            symbol = QStringLiteral("D");
-        else if (symbol == QLatin1String("AddedMass"))
-            symbol = QStringLiteral("m");
-        else if (symbol == QLatin1String("FsLoaded"))
-            symbol = QStringLiteral("F`s");
-        else if (symbol == QLatin1String("Z1k"))
-            symbol = QStringLiteral("Z");
-        else if (symbol == QLatin1String("eta0"))
-            symbol = QStringLiteral("η0");
-        else if (symbol == QLatin1String("SPL_1W") || symbol == QLatin1String("SPL_2.83V"))
-            symbol = QStringLiteral("SPL");
-        sheet.text(x, y, symbol, sheet.font(9, true));
+        sheet.text(x, y, Text(info.symbolRu), sheet.font(9, true));
         const double value = driver.values[q];
         if (std::isfinite(value)) {
             const auto shown = calc::WithUncertainty(value, driver.uncertainties[q], ',');
