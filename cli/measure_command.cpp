@@ -12,7 +12,7 @@
 #include "measure/measurement.h"
 #include "measure/session_store.h"
 #include "measure/wav_file.h"
-#include "measure/zma_text.h"
+#include "sweep/curve_writer.h"
 
 #include <QCommandLineParser>
 
@@ -209,7 +209,7 @@ int Measure(const QStringList& arguments) {
                 ratio.points.push_back({outcome.through->transfer.frequency[i], std::abs(h),
                                         std::arg(h) * 180 / 3.14159265358979323846});
             }
-            text = measure::ZmaText(ratio, "through calibration: ratio of input R to input L");
+            text = sweep::ZmaText(ratio, "through calibration: ratio of input R to input L");
         } else {
             if (outcome.check) {
                 const measure::ResistorCheck& c = *outcome.check;
@@ -220,9 +220,9 @@ int Measure(const QStringList& arguments) {
                             NumberText(std::round(c.worstPhaseDegrees * 1000) / 1000).c_str(),
                             NumberText(std::round(c.worstPhaseAt)).c_str());
             }
-            text = measure::ZmaText(*outcome.curve,
-                                    "measured by vufelor-cli with a sound card\nRref " +
-                                        NumberText(request.rref) + " ohm");
+            text =
+                sweep::ZmaText(*outcome.curve, "measured by vufelor-cli with a sound card\nRref " +
+                                                   NumberText(request.rref) + " ohm");
         }
         if (parser.isSet(outputOption)) {
             files::WriteWholeFile(files::PathFromQt(parser.value(outputOption)), text);

@@ -6,10 +6,10 @@
 #include "measure/audio/sound_card.h"
 #include "measure/session_store.h"
 #include "measure/swept_so_far.h"
-#include "measure/zma_text.h"
 #include "measure_window/curve_view.h"
 #include "measure_window/measure_messages.h"
 #include "sweep/curve_error.h"
+#include "sweep/curve_writer.h"
 #include "sweep/model_fit.h"
 #include "sweep/readings.h"
 
@@ -453,7 +453,7 @@ void MeasureWindow::save() {
     try {
         const std::string comment = "measured by Vufelor with a sound card\nRref " +
                                     QString::number(lastRequest_.rref).toStdString() + " ohm";
-        files::WriteWholeFile(files::PathFromQt(path), measure::ZmaText(view_->curve(), comment));
+        files::WriteWholeFile(files::PathFromQt(path), sweep::ZmaText(view_->curve(), comment));
         savedPath_ = QFileInfo(path).absoluteFilePath();
         setBusy(false);
         status_->setText(QStringLiteral("Сохранено: ") + path);
