@@ -106,7 +106,7 @@ std::string Residual(const sweep::ModelFit& fit) {
 
 void PrintFit(const sweep::ModelFit& fit, std::size_t curves) {
     const sweep::DriverModel& m = fit.model;
-    Line("Fit: " + sweep::ModelName(fit.choice) + ", Re held, " + std::to_string(curves) +
+    Line("Fit: " + sweep::FitModelName(fit.choice) + ", Re held, " + std::to_string(curves) +
          " curve(s)");
     Line("  Re    " + Text(m.Re) + " ohm (held)");
     Line("  Le    " + Text(m.Le * 1000) + " mH (series)");
@@ -143,7 +143,7 @@ void PrintCoilModelSpread(const sweep::Curve& curve,
                           const std::vector<sweep::WeightedCurve>& weighted,
                           const sweep::CurveReadings& readings, double re,
                           const sweep::ModelFit& fit) {
-    const std::string name = sweep::ModelName(sweep::RunnerUpChoice);
+    const std::string name = sweep::FitModelName(sweep::RunnerUpChoice);
     sweep::ModelFit other;
     try {
         other = sweep::FitDriver(curve, weighted, readings, re, sweep::RunnerUpChoice);

@@ -452,7 +452,7 @@ std::string RussianRatingWord(FitRating rating) {
     return "плохая";
 }
 
-std::string ModelName(const ModelChoice& choice) {
+std::string FitModelName(const ModelChoice& choice) {
     const char* coil = "plain inductance";
     switch (choice.coil) {
     case CoilKind::Plain:
