@@ -56,7 +56,7 @@ std::string Decibels(double ratio) {
     return NumberText(std::round(2000 * std::log10(ratio)) / 100);
 }
 
-void PrintLevels(const measure::Analysis& a) {
+void PrintLevels(const measure::RecordedTransfer& a) {
     std::printf("Input L: peak %s dBFS, %s dB above its noise\n",
                 NumberText(std::round(a.peakDbfs[0] * 10) / 10).c_str(),
                 NumberText(std::round(a.signalToNoiseDb[0])).c_str());
