@@ -2,7 +2,7 @@
 
 #include "analysis/coil_asymmetry.h"
 #include "analysis/formulas.h"
-#include "analysis/number_text.h"
+#include "calc/number_text.h"
 
 #include <array>
 #include <cmath>
@@ -35,10 +35,10 @@ double WeightForDrop(double percent) {
 // Numbers in the sentences. Wild readings can overflow what a sentence computes from them; such
 // a number is named, never printed as inf or nan.
 std::string En(double value, int digits = 4) {
-    return std::isfinite(value) ? Rounded(value, digits, '.') : "(out of range)";
+    return std::isfinite(value) ? calc::SignificantText(value, digits, '.') : "(out of range)";
 }
 std::string Ru(double value, int digits = 4) {
-    return std::isfinite(value) ? Rounded(value, digits, ',') : "(вне диапазона)";
+    return std::isfinite(value) ? calc::SignificantText(value, digits, ',') : "(вне диапазона)";
 }
 
 class Checker {

@@ -44,6 +44,7 @@ enum class Group { Reading, Result, Derived };
 
 struct QuantityInfo {
     std::string_view symbol;    // as the window shows it; the key in JSON and CSV
+    std::string_view symbolRu;  // as the Russian report prints it: "D", not "Diameter"
     std::string_view unit;      // English, empty for a pure number
     std::string_view unitRu;    // for the Russian report
     std::string_view meaning;   // English, for the text report's readers

@@ -2,11 +2,11 @@
 // fit_scipy.py, which fits the same model to the same data with scipy.
 //
 //   bench_fit OUT_FOLDER [ROUNDS]
+#include "calc/number_text.h"
 #include "sweep/model_fit.h"
 #include "sweep/readings.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <complex>
 #include <fstream>
@@ -18,13 +18,9 @@
 #include <time.h>
 
 using namespace vufelor::sweep;
+using vufelor::calc::ExactText;
 
 namespace {
-
-std::string Number(double value) {
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
 
 // A 6.5" mid-woofer measured from 10 Hz to 20 kHz, 2,000 points, with 1 % noise (seeded).
 Curve MeasuredCurve() {
@@ -49,8 +45,8 @@ double CpuSeconds() {
 }
 
 void WriteModel(const std::string& path, const DriverModel& m) {
-    std::ofstream(path) << Number(m.Re) << ' ' << Number(m.Le) << ' ' << Number(m.Res) << ' '
-                        << Number(m.Qms) << ' ' << Number(m.Fs) << '\n';
+    std::ofstream(path) << ExactText(m.Re) << ' ' << ExactText(m.Le) << ' ' << ExactText(m.Res)
+                        << ' ' << ExactText(m.Qms) << ' ' << ExactText(m.Fs) << '\n';
 }
 
 } // namespace
@@ -77,12 +73,14 @@ int main(int argc, char** argv) {
     std::sort(seconds.begin(), seconds.end());
 
     std::ofstream data(folder + "/curve.txt");
-    for (const CurvePoint& p : curve.points)
-        data << Number(p.frequency) << ' ' << Number(p.magnitude) << ' ' << Number(p.phase) << '\n';
+    for (const CurvePoint& p : curve.points) {
+        data << ExactText(p.frequency) << ' ' << ExactText(p.magnitude) << ' ' << ExactText(p.phase)
+             << '\n';
+    }
     data.close();
     WriteModel(folder + "/start.txt", start);
     WriteModel(folder + "/result.txt", fit.model);
     std::ofstream(folder + "/time.txt")
-        << Number(seconds[seconds.size() / 2]) << ' ' << fit.evaluations << '\n';
+        << ExactText(seconds[seconds.size() / 2]) << ' ' << fit.evaluations << '\n';
     return 0;
 }

@@ -87,16 +87,16 @@ int main(int argc, char** argv) {
                 const ModelFit fit = FitDriver(curve, weighted, readings, c.re, choice);
                 // CPU time, the machine being shared; to standard error, beside the table.
                 std::fprintf(stderr, "%s, %s: %.0f ms CPU, %d evaluations\n", c.file,
-                             ModelName(choice).c_str(),
+                             FitModelName(choice).c_str(),
                              1000.0 * double(std::clock() - begin) / CLOCKS_PER_SEC,
                              fit.evaluations);
                 std::printf("| %s | %s | %.3f | %.3f | %s | %s | %s | %.4f | %s |\n", name.c_str(),
-                            ModelName(choice).c_str(), 100 * fit.relativeRms, 100 * fit.noise,
+                            FitModelName(choice).c_str(), 100 * fit.relativeRms, 100 * fit.noise,
                             RatingName(fit.rating), FsText(fit.model.Fs, readings.Fs).c_str(),
                             RunawayOr("%.3g", fit.model.Qms, 1000).c_str(), ElectricalQ(fit.model),
                             fit.mms ? RunawayOr("%.1f", *fit.mms, 1e5).c_str() : "");
             } catch (const std::exception& error) {
-                std::printf("| %s | %s | %s |\n", name.c_str(), ModelName(choice).c_str(),
+                std::printf("| %s | %s | %s |\n", name.c_str(), FitModelName(choice).c_str(),
                             error.what());
             }
         }

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     std::ofstream(folder + "/stimulus.wav", std::ios::binary) << WavBytes(played, 32);
 
     std::vector<double> seconds;
-    Analysis analysis;
+    RecordedTransfer analysis;
     for (int round = 0; round < rounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
         analysis = AnalyseRecording(recording, stimulus);

@@ -9,6 +9,7 @@
 #include "calc/failure.h"
 #include "calc/field_access.h"
 #include "calc/field_numbers.h"
+#include "calc/number_text.h"
 #include "calc/speaker_record.h"
 #include "calc/steps.h"
 #include "files/file_io.h"
@@ -37,12 +38,9 @@
 namespace vufelor::cli {
 namespace {
 
-// A number with a point whatever the locale, 6 significant digits unless asked otherwise.
+// The fit's numbers: 6 significant digits unless asked otherwise.
 std::string Text(double value, int digits = 6) {
-    char text[64];
-    const auto end =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits).ptr;
-    return std::string(text, end);
+    return calc::SignificantText(value, digits);
 }
 
 // Thrown with the message for standard error; the command then ends with ExitSomeInputFailed.
@@ -109,7 +107,7 @@ std::string Residual(const sweep::ModelFit& fit) {
 
 void PrintFit(const sweep::ModelFit& fit, std::size_t curves) {
     const sweep::DriverModel& m = fit.model;
-    Line("Fit: " + sweep::ModelName(fit.choice) + ", Re held, " + std::to_string(curves) +
+    Line("Fit: " + sweep::FitModelName(fit.choice) + ", Re held, " + std::to_string(curves) +
          " curve(s)");
     Line("  Re    " + Text(m.Re) + " ohm (held)");
     Line("  Le    " + Text(m.Le * 1000) + " mH (series)");
@@ -146,7 +144,7 @@ void PrintCoilModelSpread(const sweep::Curve& curve,
                           const std::vector<sweep::WeightedCurve>& weighted,
                           const sweep::CurveReadings& readings, double re,
                           const sweep::ModelFit& fit) {
-    const std::string name = sweep::ModelName(sweep::RunnerUpChoice);
+    const std::string name = sweep::FitModelName(sweep::RunnerUpChoice);
     sweep::ModelFit other;
     try {
         other = sweep::FitDriver(curve, weighted, readings, re, sweep::RunnerUpChoice);

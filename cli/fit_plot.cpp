@@ -27,7 +27,7 @@ QString Value(double value, int digits = 4) {
 std::vector<QString> Notes(const sweep::ModelFit& fit) {
     const sweep::DriverModel& m = fit.model;
     std::vector<QString> notes{
-        QStringLiteral("fit: ") + QString::fromStdString(sweep::ModelName(fit.choice)) +
+        QStringLiteral("fit: ") + QString::fromStdString(sweep::FitModelName(fit.choice)) +
             QStringLiteral(", ") + sweep::RatingName(fit.rating),
         QStringLiteral("Re %1 ohm (held)").arg(Value(m.Re)),
         QStringLiteral("Fs %1 Hz, Qms %2, Qes %3")

@@ -5,11 +5,11 @@
 #include "files/qt_path.h"
 
 #include "calc/failure.h"
+#include "calc/number_text.h"
 #include "files/file_io.h"
 #include "measure/audio/sound_card.h"
 #include "measure/measure_error.h"
 #include "measure/measurement.h"
-#include "measure/number_text.h"
 #include "measure/session_store.h"
 #include "measure/wav_file.h"
 #include "workflow/measurement_run.h"
@@ -26,7 +26,10 @@
 namespace vufelor::cli {
 namespace {
 
-using measure::NumberText;
+// The measurement's numbers: all the digits a double needs.
+std::string NumberText(double value) {
+    return calc::ExactText(value);
+}
 
 std::optional<double> Number(const QString& text) {
     return CommandLineNumber(text);
@@ -54,7 +57,7 @@ std::string Decibels(double ratio) {
     return NumberText(std::round(2000 * std::log10(ratio)) / 100);
 }
 
-void PrintLevels(const measure::Analysis& a) {
+void PrintLevels(const measure::RecordedTransfer& a) {
     std::printf("Input L: peak %s dBFS, %s dB above its noise\n",
                 NumberText(std::round(a.peakDbfs[0] * 10) / 10).c_str(),
                 NumberText(std::round(a.signalToNoiseDb[0])).c_str());

@@ -3,8 +3,8 @@
 #include "cli/commands.h"
 #include "cli/messages.h"
 
-#include <charconv>
-#include <cmath>
+#include "calc/number_text.h"
+
 #include <cstdio>
 #include <string>
 
@@ -64,12 +64,7 @@ std::optional<int> ParseCommandLine(QCommandLineParser& parser, const QStringLis
 }
 
 std::optional<double> CommandLineNumber(const QString& text) {
-    const std::string bytes = text.toStdString();
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
-    if (error != std::errc() || end != bytes.data() + bytes.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return calc::NumberFromText(text.toStdString());
 }
 
 QString NumberProblem(const QString& option, const QString& text) {

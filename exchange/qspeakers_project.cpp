@@ -1,7 +1,7 @@
 #include "exchange/qspeakers_project.h"
 
+#include "calc/number_text.h"
 #include "exchange/export_refused.h"
-#include "exchange/plain_number.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,7 +18,7 @@ QString Number(long double value, const char* quantity) {
     if (!std::isfinite(rounded)) {
         throw ExportRefused(ExportRefused::Reason::NotComputable, quantity);
     }
-    return QString::fromStdString(PlainNumber(rounded));
+    return QString::fromStdString(calc::ExactPlainText(rounded));
 }
 
 void CheckModelName(const std::string& name) {

@@ -1,7 +1,7 @@
 #include "exchange/winisd_driver.h"
 
+#include "calc/number_text.h"
 #include "exchange/export_refused.h"
-#include "exchange/plain_number.h"
 #include "exchange/transliteration.h"
 
 #include <algorithm>
@@ -74,7 +74,7 @@ public:
         if (!std::isfinite(value)) {
             throw ExportRefused(ExportRefused::Reason::NotComputable, key);
         }
-        text(key, PlainNumber(value));
+        text(key, calc::ExactPlainText(value));
     }
     std::string take() { return std::move(bytes_); }
 

@@ -43,7 +43,7 @@ void Recorded(std::string_view bytes) {
     settings.leadSeconds = 0.02;
     settings.tailSeconds = 0.1;
     try {
-        const Analysis analysis = AnalyseRecording(recording, MakeStimulus(settings));
+        const RecordedTransfer analysis = AnalyseRecording(recording, MakeStimulus(settings));
         const Transfer& t = analysis.transfer;
         FUZZ_REQUIRE(t.frequency.size() == t.ratio.size() && !t.frequency.empty());
         for (std::size_t i = 0; i < t.frequency.size(); ++i) {

@@ -1,7 +1,7 @@
 #include "measure/calibration.h"
 
+#include "calc/number_text.h"
 #include "measure/measure_error.h"
-#include "measure/number_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +19,9 @@ MeasureError Mismatch(const std::string& why) {
 std::complex<double> Interpolated(const Transfer& through, double f) {
     const std::vector<double>& x = through.frequency;
     // A relative tolerance, so that the grid's own ends count as inside it.
-    if (x.size() < 2 || f < x.front() * (1 - 1e-9) || f > x.back() * (1 + 1e-9))
-        throw Mismatch("it does not cover " + NumberText(f) + " Hz");
+    if (x.size() < 2 || f < x.front() * (1 - 1e-9) || f > x.back() * (1 + 1e-9)) {
+        throw Mismatch("it does not cover " + calc::ExactText(f) + " Hz");
+    }
     const auto above = std::clamp<std::size_t>(
         std::size_t(std::upper_bound(x.begin(), x.end(), f) - x.begin()), 1, x.size() - 1);
     const double t = std::log(f / x[above - 1]) / std::log(x[above] / x[above - 1]);
@@ -30,14 +31,17 @@ std::complex<double> Interpolated(const Transfer& through, double f) {
 } // namespace
 
 Transfer Calibrated(const Transfer& measured, double sampleRate, const Through& through) {
-    if (through.sampleRate != sampleRate)
-        throw Mismatch("taken at " + NumberText(through.sampleRate) + " Hz, not " +
-                       NumberText(sampleRate) + " Hz");
+    if (through.sampleRate != sampleRate) {
+        throw Mismatch("taken at " + calc::ExactText(through.sampleRate) + " Hz, not " +
+                       calc::ExactText(sampleRate) + " Hz");
+    }
     Transfer calibrated = measured;
     for (std::size_t i = 0; i < measured.frequency.size(); ++i) {
         const std::complex<double> mismatch = Interpolated(through.transfer, measured.frequency[i]);
-        if (!(std::abs(mismatch) > 0))
-            throw Mismatch("it holds no signal at " + NumberText(measured.frequency[i]) + " Hz");
+        if (!(std::abs(mismatch) > 0)) {
+            throw Mismatch("it holds no signal at " + calc::ExactText(measured.frequency[i]) +
+                           " Hz");
+        }
         calibrated.ratio[i] = measured.ratio[i] / mismatch;
     }
     return calibrated;
@@ -49,9 +53,10 @@ sweep::Curve ImpedanceFromTransfer(const Transfer& calibrated, double rref) {
     for (std::size_t i = 0; i < calibrated.frequency.size(); ++i) {
         const std::complex<double> h = calibrated.ratio[i];
         const std::complex<double> z = rref * h / (1.0 - h);
-        if (!(std::abs(h) < 1) || !std::isfinite(std::abs(z)) || !(std::abs(z) > 0))
+        if (!(std::abs(h) < 1) || !std::isfinite(std::abs(z)) || !(std::abs(z) > 0)) {
             throw MeasureError(MeasureProblem::InputsSwapped, Input::None,
-                               NumberText(calibrated.frequency[i]));
+                               calc::ExactText(calibrated.frequency[i]));
+        }
         curve.points.push_back(
             {calibrated.frequency[i], std::abs(z), std::arg(z) * 180 / std::numbers::pi});
     }
@@ -76,12 +81,13 @@ ResistorCheck CheckResistor(const sweep::Curve& curve, double ohms) {
 
 std::string ThroughText(const Through& through) {
     std::string text(Magic);
-    text +=
-        "\n* sample-rate " + NumberText(through.sampleRate) + "\n* device " + through.device + "\n";
-    for (std::size_t i = 0; i < through.transfer.frequency.size(); ++i)
-        text += NumberText(through.transfer.frequency[i]) + " " +
-                NumberText(through.transfer.ratio[i].real()) + " " +
-                NumberText(through.transfer.ratio[i].imag()) + "\n";
+    text += "\n* sample-rate " + calc::ExactText(through.sampleRate) + "\n* device " +
+            through.device + "\n";
+    for (std::size_t i = 0; i < through.transfer.frequency.size(); ++i) {
+        text += calc::ExactText(through.transfer.frequency[i]) + " " +
+                calc::ExactText(through.transfer.ratio[i].real()) + " " +
+                calc::ExactText(through.transfer.ratio[i].imag()) + "\n";
+    }
     return text;
 }
 
@@ -98,7 +104,7 @@ Through ReadThrough(std::string_view text) {
         !lines[2].starts_with(DeviceKey))
         throw broken();
     Through through;
-    const std::optional<double> rate = NumberFromText(lines[1].substr(RateKey.size()));
+    const std::optional<double> rate = calc::NumberFromText(lines[1].substr(RateKey.size()));
     if (!rate || !(*rate > 0))
         throw broken();
     through.sampleRate = *rate;
@@ -108,7 +114,7 @@ Through ReadThrough(std::string_view text) {
         double values[3];
         for (double& value : values) {
             const std::size_t space = line.find(' ');
-            const std::optional<double> number = NumberFromText(line.substr(0, space));
+            const std::optional<double> number = calc::NumberFromText(line.substr(0, space));
             if (!number)
                 throw broken();
             value = *number;

@@ -27,7 +27,7 @@ struct Request {
 };
 
 struct Outcome {
-    Analysis analysis;
+    RecordedTransfer analysis;
     std::optional<Through> through;     // Through
     std::optional<sweep::Curve> curve;  // Resistor and Driver
     std::optional<ResistorCheck> check; // Resistor

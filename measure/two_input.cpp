@@ -100,8 +100,8 @@ std::vector<std::complex<double>> SmoothedRatio(const std::vector<double>& left,
     return ratio;
 }
 
-Analysis AnalyseRecording(const Recording& recording, const Stimulus& stimulus,
-                          const GridSettings& grid) {
+RecordedTransfer AnalyseRecording(const Recording& recording, const Stimulus& stimulus,
+                                  const GridSettings& grid) {
     const StimulusSettings& settings = stimulus.settings;
     if (recording.sampleRate != settings.sampleRate)
         throw MeasureError(MeasureProblem::BadRecording, Input::None,
@@ -116,7 +116,7 @@ Analysis AnalyseRecording(const Recording& recording, const Stimulus& stimulus,
           grid.smoothingOctaves <= 1))
         throw MeasureError(MeasureProblem::BadRecording, Input::None, "unusable grid settings");
 
-    Analysis analysis;
+    RecordedTransfer analysis;
     const std::vector<float>* inputs[2] = {&recording.left, &recording.right};
     const Input names[2] = {Input::Left, Input::Right};
     for (int c = 0; c < 2; ++c) {

@@ -23,8 +23,9 @@ struct GridSettings {
     double smoothingOctaves = 1.0 / 48;
 };
 
-// What a recording told besides the ratio, for the front ends to show.
-struct Analysis {
+// What the recording of a stimulus gives: the ratio of its inputs, and the levels and latency it
+// was recorded at, for the front ends to show.
+struct RecordedTransfer {
     Transfer transfer;
     std::size_t latency = 0;               // samples from playing to recording
     double peakDbfs[2] = {-200.0, -200.0}; // L, R
@@ -42,8 +43,8 @@ inline constexpr double MinimumSignalDbfs = -100.0;
 // MeasureError: Clipping or NoSignal naming the input, Latency when the sweep does not arrive
 // with time to settle before the recording ends, BadRecording when the recording's rate or
 // length does not match the stimulus.
-Analysis AnalyseRecording(const Recording& recording, const Stimulus& stimulus,
-                          const GridSettings& grid = {});
+RecordedTransfer AnalyseRecording(const Recording& recording, const Stimulus& stimulus,
+                                  const GridSettings& grid = {});
 
 // The stimulus' delay in the recording of input L: the peak of their cross-correlation, at a
 // lag of zero or more samples.

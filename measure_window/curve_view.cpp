@@ -30,10 +30,7 @@ void CurveView::clear() {
 
 void CurveView::paintEvent(QPaintEvent*) {
     plot::ImpedancePlot plot;
-    plot.frequencyAxis = QStringLiteral("f, Гц");
-    plot.magnitudeAxis = QStringLiteral("|Z|, Ом");
-    plot.phaseAxis = QStringLiteral("фаза, °");
-    plot.phaseLabel = QStringLiteral("фаза");
+    plot::LabelInRussian(plot);
     plot.curves.push_back(plot::MeasuredLine(QStringLiteral("измерено"), curve_, Qt::black));
     if (fit_ && !curve_.points.empty()) {
         plot.curves.push_back(

@@ -1,8 +1,8 @@
 #include "pdf/report_page.h"
 
 #include "analysis/air.h"
-#include "analysis/number_text.h"
 #include "calc/failure.h"
+#include "calc/number_text.h"
 #include "files/file_io.h"
 #include "plot/impedance_plot.h"
 #include "sweep/driver_model.h"
@@ -28,7 +28,7 @@ QString Text(std::string_view utf8) {
 }
 
 QString Number(double value) {
-    return Text(analysis::Rounded(value, 4, ','));
+    return Text(calc::SignificantText(value, 4, ','));
 }
 
 // 142000 as "1,42·10⁵", as a reader writes it.
@@ -99,23 +99,10 @@ double DrawTable(Sheet& sheet, double x, double y, const QString& title,
         const auto& info = analysis::Info(analysis::QuantityAt(q));
         if (info.group != group)
             continue;
-        QString symbol = Text(info.symbol);
-        if (symbol == QLatin1String("Diameter"))
-            symbol = QStringLiteral("D");
-        else if (symbol == QLatin1String("AddedMass"))
-            symbol = QStringLiteral("m");
-        else if (symbol == QLatin1String("FsLoaded"))
-            symbol = QStringLiteral("F`s");
-        else if (symbol == QLatin1String("Z1k"))
-            symbol = QStringLiteral("Z");
-        else if (symbol == QLatin1String("eta0"))
-            symbol = QStringLiteral("η0");
-        else if (symbol == QLatin1String("SPL_1W") || symbol == QLatin1String("SPL_2.83V"))
-            symbol = QStringLiteral("SPL");
-        sheet.text(x, y, symbol, sheet.font(9, true));
+        sheet.text(x, y, Text(info.symbolRu), sheet.font(9, true));
         const double value = driver.values[q];
         if (std::isfinite(value)) {
-            const auto shown = analysis::WithUncertainty(value, driver.uncertainties[q], ',');
+            const auto shown = calc::WithUncertainty(value, driver.uncertainties[q], ',');
             QString text = Text(shown.value);
             if (!shown.uncertainty.empty())
                 text += QStringLiteral(" ± ") + Text(shown.uncertainty);
@@ -134,9 +121,7 @@ plot::ImpedancePlot ModelPlot(const analysis::DriverReport& driver) {
     const auto& v = driver.values;
     plot::ImpedancePlot plot;
     plot.title = QStringLiteral("Модуль сопротивления модели по Re, Fs, Qms, Qes и L");
-    plot.frequencyAxis = QStringLiteral("f, Гц");
-    plot.magnitudeAxis = QStringLiteral("|Z|, Ом");
-    plot.phaseAxis = QStringLiteral("фаза, °");
+    plot::LabelInRussian(plot);
     const double re = At(v, Quantity::Re), fs = At(v, Quantity::Fs);
     const double qms = At(v, Quantity::Qms), qes = At(v, Quantity::Qes);
     const double l = At(v, Quantity::L);

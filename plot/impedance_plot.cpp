@@ -340,6 +340,13 @@ void DrawLegend(QPainter& painter, const Frame& frame, const ImpedancePlot& plot
 
 } // namespace
 
+void LabelInRussian(ImpedancePlot& plot) {
+    plot.frequencyAxis = QStringLiteral("f, Гц");
+    plot.magnitudeAxis = QStringLiteral("|Z|, Ом");
+    plot.phaseAxis = QStringLiteral("фаза, °");
+    plot.phaseLabel = QStringLiteral("фаза");
+}
+
 void DrawImpedancePlot(QPainter& painter, const QRectF& area, const ImpedancePlot& plot) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

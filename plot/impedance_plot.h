@@ -52,6 +52,9 @@ struct ImpedancePlot {
     QString phaseLabel = QStringLiteral("phase");
 };
 
+// The axes' and the phase line's names in Russian, as the windows and the PDF report label them.
+void LabelInRussian(ImpedancePlot& plot);
+
 // Draws the plot into the area, in the painter's current units. Points that are not finite or
 // not positive in frequency are skipped; an empty plot draws its axes only.
 void DrawImpedancePlot(QPainter& painter, const QRectF& area, const ImpedancePlot& plot);

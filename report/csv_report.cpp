@@ -1,4 +1,4 @@
-#include "analysis/number_text.h"
+#include "calc/number_text.h"
 #include "report/report_writers.h"
 
 #include <algorithm>
@@ -37,7 +37,7 @@ void AppendNumber(std::string& out, double value, CsvStyle style) {
     if (!std::isfinite(value)) {
         return;
     }
-    std::string text = analysis::Exact(value);
+    std::string text = calc::ExactText(value);
     if (style == CsvStyle::DecimalComma) {
         std::replace(text.begin(), text.end(), '.', ',');
     }

@@ -1,6 +1,6 @@
 #include "report/json_text.h"
 
-#include "analysis/number_text.h"
+#include "calc/number_text.h"
 #include "files/utf8_text.h"
 
 #include <cmath>
@@ -53,7 +53,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
 }
 
 void AppendJsonNumber(std::string& out, double value) {
-    out += std::isfinite(value) ? analysis::Exact(value) : std::string("null");
+    out += std::isfinite(value) ? calc::ExactText(value) : std::string("null");
 }
 
 } // namespace vufelor::report

@@ -1,4 +1,4 @@
-#include "analysis/number_text.h"
+#include "calc/number_text.h"
 #include "report/report_writers.h"
 
 #include <cmath>
@@ -33,7 +33,7 @@ void AppendGroup(std::string& out, const analysis::DriverReport& driver, Group g
         if (!std::isfinite(value)) {
             Pad(out, "failed", 30);
         } else {
-            const auto shown = analysis::WithUncertainty(value, u);
+            const auto shown = calc::WithUncertainty(value, u);
             Pad(out, shown.value, 14);
             Pad(out, "+- " + (shown.uncertainty.empty() ? "?" : shown.uncertainty), 16);
         }

@@ -438,7 +438,21 @@ const char* RatingName(FitRating rating) {
     return "Poor";
 }
 
-std::string ModelName(const ModelChoice& choice) {
+std::string RussianRatingWord(FitRating rating) {
+    switch (rating) {
+    case FitRating::Excellent:
+        return "отличная";
+    case FitRating::Good:
+        return "хорошая";
+    case FitRating::Fair:
+        return "посредственная";
+    case FitRating::Poor:
+        break;
+    }
+    return "плохая";
+}
+
+std::string FitModelName(const ModelChoice& choice) {
     const char* coil = "plain inductance";
     switch (choice.coil) {
     case CoilKind::Plain:

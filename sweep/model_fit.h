@@ -56,9 +56,12 @@ inline constexpr double NoiseFloor = 0.005;
 inline constexpr double PoorRatio = 6;
 FitRating RateFit(double relativeRms, double noise);
 const char* RatingName(FitRating rating); // "Excellent", ...
+// The windows' word for the rating, which agrees with "подгонка": "отличная", ...
+std::string RussianRatingWord(FitRating rating);
 
-// The model's name for a person: "semi-inductance", "semi-inductance and creep", ...
-std::string ModelName(const ModelChoice& choice);
+// The fitted model's name for a person, not the driver's: "semi-inductance", "semi-inductance and
+// creep", ...
+std::string FitModelName(const ModelChoice& choice);
 
 // Fits the model to the free curve and the weighted ones, all sharing every parameter but the
 // moving mass and the suspension's loss: a real suspension's mechanical resistance changes with

@@ -36,19 +36,7 @@ double TypedMass(const calc::FieldAccess& fields) {
     return 0.0;
 }
 
-std::string RatingWord(sweep::FitRating rating) {
-    switch (rating) {
-    case sweep::FitRating::Excellent:
-        return "отличная";
-    case sweep::FitRating::Good:
-        return "хорошая";
-    case sweep::FitRating::Fair:
-        return "посредственная";
-    case sweep::FitRating::Poor:
-        break;
-    }
-    return "плохая";
-}
+constexpr auto& RatingWord = sweep::RussianRatingWord;
 
 // "Подгонка модели хорошая", or "Совместная подгонка ..." when weighted curves are in the fit.
 std::string FitWords(const sweep::ModelFit& fit) {

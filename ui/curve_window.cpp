@@ -22,20 +22,6 @@ QString Value(double value, int digits = 4) {
     return QLocale(QLocale::Russian).toString(value, 'g', digits);
 }
 
-QString RatingText(sweep::FitRating rating) {
-    switch (rating) {
-    case sweep::FitRating::Excellent:
-        return QStringLiteral("отличная");
-    case sweep::FitRating::Good:
-        return QStringLiteral("хорошая");
-    case sweep::FitRating::Fair:
-        return QStringLiteral("посредственная");
-    case sweep::FitRating::Poor:
-        break;
-    }
-    return QStringLiteral("плохая");
-}
-
 std::vector<QString> Notes(const CurveSession& session) {
     const workflow::DriverCurves& curves = session.curves().curves();
     const std::optional<sweep::ModelFit>& fitted = session.curves().outcome().fit;
@@ -46,8 +32,8 @@ std::vector<QString> Notes(const CurveSession& session) {
         notes.push_back(QStringLiteral("Модель: полуиндуктивность катушки, Re = %1 Ом задано")
                             .arg(Value(m.Re)));
         notes.push_back(QStringLiteral("Подгонка %1: остаток %2 % при шуме кривой %3 %")
-                            .arg(RatingText(fit.rating), Value(100 * fit.relativeRms, 3),
-                                 Value(100 * fit.noise, 3)));
+                            .arg(QString::fromStdString(sweep::RussianRatingWord(fit.rating)),
+                                 Value(100 * fit.relativeRms, 3), Value(100 * fit.noise, 3)));
         notes.push_back(QStringLiteral("Модель: Fs %1 Гц, Qms %2, Qes %3")
                             .arg(Value(m.Fs), Value(m.Qms), Value(sweep::ElectricalQ(m))));
         notes.push_back(
@@ -91,10 +77,7 @@ plot::ImpedancePlot Plot(const CurveSession& session) {
     const std::optional<sweep::ModelFit>& fit = session.curves().outcome().fit;
     plot::ImpedancePlot plot;
     plot.title = QStringLiteral("Импедансная кривая");
-    plot.frequencyAxis = QStringLiteral("f, Гц");
-    plot.magnitudeAxis = QStringLiteral("|Z|, Ом");
-    plot.phaseAxis = QStringLiteral("фаза, °");
-    plot.phaseLabel = QStringLiteral("фаза");
+    plot::LabelInRussian(plot);
     if (curves.free) {
         plot.curves.push_back(
             plot::MeasuredLine(QStringLiteral("измерено"), *curves.free, QColor(20, 60, 160)));

@@ -1,11 +1,11 @@
 #include "workflow/measurement_run.h"
 
 #include "calc/failure.h"
+#include "calc/number_text.h"
 #include "measure/measure_error.h"
-#include "measure/number_text.h"
 #include "measure/session_store.h"
 #include "measure/swept_so_far.h"
-#include "measure/zma_text.h"
+#include "sweep/curve_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +31,7 @@ sweep::Curve RatioCurve(const measure::Through& through) {
 } // namespace
 
 std::string MeasuredCurveComment(double rref) {
-    return "measured by Vufelor with a sound card\nRref " + measure::NumberText(rref) + " ohm";
+    return "measured by Vufelor with a sound card\nRref " + calc::ExactText(rref) + " ohm";
 }
 
 std::pair<double, double> RatioRange(const measure::Through& through) {
@@ -78,11 +78,10 @@ RunResult MeasurementRun::run(const measure::Request& request, const Recorder& r
         } catch (const calc::Failure& failure) {
             result.calibrationNotSaved = failure.what();
         }
-        result.zmaText = measure::ZmaText(RatioCurve(*through),
-                                          "through calibration: ratio of input R to input L");
+        result.zmaText = sweep::ZmaText(RatioCurve(*through),
+                                        "through calibration: ratio of input R to input L");
     } else {
-        result.zmaText =
-            measure::ZmaText(*result.outcome.curve, MeasuredCurveComment(request.rref));
+        result.zmaText = sweep::ZmaText(*result.outcome.curve, MeasuredCurveComment(request.rref));
     }
     return result;
 }
