@@ -80,8 +80,9 @@ private:
                 return check;
             }
         }
-        for (Q q : involved)
+        for (Q q : involved) {
             check.ran = check.ran && std::isfinite(At(v_, q));
+        }
         if (!check.ran) {
             check.english = "Not checked: a value it needs could not be computed.";
             check.russian = "Не проверено: нужное значение не удалось вычислить.";
@@ -139,8 +140,9 @@ private:
 
     void reBelowZ1k() {
         Check& c = start("re-below-z1k", Severity::Error, {Q::Re, Q::Z1k});
-        if (!c.ran)
+        if (!c.ran) {
             return;
+        }
         const double re = (*this)(Q::Re), z = (*this)(Q::Z1k);
         c.passed = re <= z;
         if (c.passed) {
@@ -172,8 +174,9 @@ private:
     void geometricMean() {
         Check& c = start("geometric-mean", Severity::Warning, {Q::F1, Q::F2, Q::Fs});
         const double f1 = (*this)(Q::F1), f2 = (*this)(Q::F2), fs = (*this)(Q::Fs);
-        if (c.ran && !(f1 > 0 && f2 > 0))
+        if (c.ran && !(f1 > 0 && f2 > 0)) {
             c.ran = false;
+        }
         // For the model F1·F2 = Fs²: compare √(F1·F2) − Fs with its own uncertainty.
         const double mean = std::sqrt(f1 * f2);
         const double uF1 = At(u_, Q::F1) * f2 / (2 * mean);
@@ -238,8 +241,9 @@ private:
 
     void loadedBelowFs() {
         Check& c = start("loaded-below-fs", Severity::Error, {Q::FsLoaded, Q::Fs});
-        if (!c.ran)
+        if (!c.ran) {
             return;
+        }
         const double loaded = (*this)(Q::FsLoaded), fs = (*this)(Q::Fs);
         c.passed = loaded < fs;
         if (c.passed) {
@@ -267,8 +271,9 @@ private:
     void weightSize() {
         Check& c = start("weight-size", Severity::Warning,
                          {Q::AddedMass, Q::Mms, Q::FsLoaded, Q::Fs, Q::Vas});
-        if (!c.ran)
+        if (!c.ran) {
             return;
+        }
         const double mass = (*this)(Q::AddedMass), mms = (*this)(Q::Mms);
         if (!(mms > 0 && mass > 0)) {
             c.ran = false;
@@ -312,8 +317,9 @@ private:
         // Too light: the frequency readings' errors, compared with a weight equal to Mms, which
         // lowers Fs by 29%.
         WindowInputs actual{};
-        for (std::size_t i = 0; i < ReadingCount; ++i)
+        for (std::size_t i = 0; i < ReadingCount; ++i) {
             actual[i] = v_[i];
+        }
         WindowInputs better = actual;
         better[static_cast<std::size_t>(Q::AddedMass)] = mms;
         better[static_cast<std::size_t>(Q::FsLoaded)] = (*this)(Q::Fs) / std::sqrt(2.0);
@@ -346,8 +352,9 @@ private:
 
     void mmdPositive() {
         Check& c = start("mmd-positive", Severity::Error, {Q::Mmd, Q::Mms, Q::Sd, Q::Diameter});
-        if (!c.ran)
+        if (!c.ran) {
             return;
+        }
         const double mmd = (*this)(Q::Mmd), mms = (*this)(Q::Mms);
         const double air = mms - mmd;
         c.passed = mmd > 0;
@@ -369,8 +376,9 @@ private:
 
     void qtsRange() {
         Check& c = start("qts-range", Severity::Note, {Q::Qts});
-        if (!c.ran)
+        if (!c.ran) {
             return;
+        }
         const double qts = (*this)(Q::Qts);
         c.passed = qts >= 0.2 && qts <= 1.5;
         if (c.passed) {

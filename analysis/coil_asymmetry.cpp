@@ -31,8 +31,9 @@ double Crossing(const Driver& d, double level, double peak, double step) {
             }
             return std::sqrt(above * below);
         }
-        if (d.magnitude(to) > d.magnitude(from))
+        if (d.magnitude(to) > d.magnitude(from)) {
             return NAN;
+        }
         from = to;
     }
     return NAN;
@@ -42,10 +43,12 @@ double Crossing(const Driver& d, double level, double peak, double step) {
 
 double CoilShiftOfGeometricMean(double re, double rmax, double fs, double f1, double f2, double z1k,
                                 double exponent) {
-    if (!(re > 0 && rmax > re && fs > 0 && f1 > 0 && f2 > f1))
+    if (!(re > 0 && rmax > re && fs > 0 && f1 > 0 && f2 > f1)) {
         return NAN;
-    if (!(z1k > re))
+    }
+    if (!(z1k > re)) {
         return 0.0;
+    }
     Driver d{re, rmax - re, std::sqrt(rmax / re) * fs / (f2 - f1), fs, 0.0, exponent};
     // The coil's magnitude A at 1 kHz from |Re + Zmotional + A·j^exponent| = Z1k: the motional
     // branch is not gone there for a tweeter. A² + 2A·b + c = 0; of the two roots the one nearer
@@ -56,12 +59,14 @@ double CoilShiftOfGeometricMean(double re, double rmax, double fs, double f1, do
     const double b = (known * std::conj(direction)).real();
     const double c = std::norm(known) - z1k * z1k;
     const double square = b * b - c;
-    if (!(square >= 0))
+    if (!(square >= 0)) {
         return 0.0;
+    }
     const double roots[] = {-b - std::sqrt(square), -b + std::sqrt(square)};
     d.coil = roots[0] > 0 ? roots[0] : std::max(roots[1], 0.0);
-    if (!std::isfinite(d.qms) || !std::isfinite(d.coil))
+    if (!std::isfinite(d.qms) || !std::isfinite(d.coil)) {
         return NAN;
+    }
     // The peak, by golden section over log frequency between F1 and F2.
     const double ratio = (std::sqrt(5.0) - 1) / 2;
     double low = std::log(f1), high = std::log(f2);

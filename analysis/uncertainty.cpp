@@ -38,8 +38,9 @@ std::optional<Resolution> ParseResolution(std::string_view text) {
     double amount = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), amount);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(amount) || amount < 0)
+        !std::isfinite(amount) || amount < 0) {
         return std::nullopt;
+    }
     resolution.amount = resolution.relative ? amount / 100 : amount;
     return resolution;
 }
@@ -55,8 +56,9 @@ Values Uncertainties(const WindowInputs& readings, const Resolutions& resolution
     std::array<long double, QuantityCount> sumOfSquares{};
     for (std::size_t i = 0; i < ReadingCount; ++i) {
         const double u = StandardUncertainty(readings[i], resolutions[i]);
-        if (!(u > 0))
+        if (!(u > 0)) {
             continue;
+        }
         // A central difference over a hundredth of u: the formulas are smooth on that scale, and
         // the step stays far above the rounding of the results to doubles.
         const double h = u / 100;
@@ -75,8 +77,9 @@ Values Uncertainties(const WindowInputs& readings, const Resolutions& resolution
     Values result = NoValues();
     for (std::size_t q = 0; q < QuantityCount; ++q) {
         const double u = static_cast<double>(std::sqrt(sumOfSquares[q]));
-        if (std::isfinite(nominal[q]) && std::isfinite(u))
+        if (std::isfinite(nominal[q]) && std::isfinite(u)) {
             result[q] = u;
+        }
     }
     return result;
 }

@@ -22,7 +22,8 @@ int main(int argc, char* argv[]) {
     TForm1 Form1;
     Form1.show();
     // Once the window is up, so that what opening it asks or says stands over the window.
-    if (!curve.empty())
+    if (!curve.empty()) {
         QTimer::singleShot(0, &Form1, [&Form1, &curve] { Form1.openCurveFile(curve); });
+    }
     return application.exec();
 }

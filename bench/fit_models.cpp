@@ -63,8 +63,9 @@ std::string RunawayOr(const char* format, double value, double limit) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2)
+    if (argc < 2) {
         return 2;
+    }
     const std::string folder = argv[1];
     std::printf("| curve | model | residual %% | noise %% | rating | Fs Hz | Qms | Qes | Mms g |\n"
                 "|---|---|---|---|---|---|---|---|---|\n");

@@ -56,9 +56,10 @@ int main(int argc, char** argv) {
     std::sort(seconds.begin(), seconds.end());
     std::ofstream result(folder + "/result.txt");
     result.precision(17);
-    for (std::size_t i = 0; i < analysis.transfer.frequency.size(); ++i)
+    for (std::size_t i = 0; i < analysis.transfer.frequency.size(); ++i) {
         result << analysis.transfer.frequency[i] << ' ' << analysis.transfer.ratio[i].real() << ' '
                << analysis.transfer.ratio[i].imag() << '\n';
+    }
     std::ofstream(folder + "/time.txt")
         << seconds[seconds.size() / 2] << ' ' << stimulus.lead << ' ' << analysis.latency << '\n';
     std::printf("vufelor: %.2f ms per recording (median of %d), latency %zu samples\n",

@@ -28,10 +28,12 @@ int Devices(const QStringList& arguments) {
     try {
         for (const measure::audio::Device& d : measure::audio::ListDevices()) {
             std::string flags;
-            if (d.defaultInput)
+            if (d.defaultInput) {
                 flags += " default-input";
-            if (d.defaultOutput)
+            }
+            if (d.defaultOutput) {
                 flags += " default-output";
+            }
             std::printf("%s\tinputs %d\toutputs %d\t%ld Hz%s\n", d.name.c_str(), d.inputs,
                         d.outputs, long(d.defaultSampleRate), flags.c_str());
         }

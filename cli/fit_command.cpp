@@ -66,24 +66,29 @@ void Warn(const std::string& text) {
 
 // "+/- 0.12", or what stands for an uncertainty the curves cannot give: never 0, inf or nan.
 std::string Uncertainty(double error, double value) {
-    if (!std::isfinite(error))
+    if (!std::isfinite(error)) {
         return "  (uncertainty unknown: the curves cannot tell it)";
-    if (!(error > 1e-6 * std::abs(value)))
+    }
+    if (!(error > 1e-6 * std::abs(value))) {
         return "  +/- < " + Text(1e-6 * std::abs(value), 2);
+    }
     return "  +/- " + Text(error, 2);
 }
 
 // What the reader did to the file beyond reading numbers.
 void PrintHowRead(const std::string& name, const sweep::Curve& curve) {
     std::string notes;
-    if (curve.skippedLines > 0)
+    if (curve.skippedLines > 0) {
         notes += ", " + std::to_string(curve.skippedLines) + " header line(s) skipped";
-    if (curve.decimalComma)
+    }
+    if (curve.decimalComma) {
         notes += ", decimal commas";
-    if (curve.radians == sweep::RadiansBecause::ColumnTitle)
+    }
+    if (curve.radians == sweep::RadiansBecause::ColumnTitle) {
         notes += ", phase in radians (its column title says so)";
-    else if (curve.radians == sweep::RadiansBecause::Range)
+    } else if (curve.radians == sweep::RadiansBecause::Range) {
         notes += ", phase read as radians (every value within +/-pi/2 around a resonance)";
+    }
     Line("Curve " + name + ": " + std::to_string(curve.points.size()) + " points" + notes);
 }
 
@@ -115,14 +120,16 @@ void PrintFit(const sweep::ModelFit& fit, std::size_t curves) {
         Line("  R2    " + Text(m.R2) + " ohm");
         Line("  L2    " + Text(m.L2 * 1000) + " mH");
     }
-    if (sweep::HasSemiInductance(m.coil))
+    if (sweep::HasSemiInductance(m.coil)) {
         Line("  K     " + Text(m.K) + " ohm*s^0.5");
+    }
     if (sweep::HasSection3(m.coil)) {
         Line("  R3    " + Text(m.R3) + " ohm");
         Line("  L3    " + Text(m.L3 * 1000) + " mH");
     }
-    if (m.coil == sweep::CoilKind::Leach)
+    if (m.coil == sweep::CoilKind::Leach) {
         Line("  n     " + Text(m.LeExponent) + " (exponent of the lossy inductance)");
+    }
     Line("  L1k   " + Text(sweep::InductanceAt1kHzMillihenry(m), 4) +
          " mH (the coil's reactance at 1 kHz over omega, as datasheets give Le)");
     Line("  Res   " + Text(m.Res) + " ohm");
@@ -132,8 +139,9 @@ void PrintFit(const sweep::ModelFit& fit, std::size_t curves) {
          Uncertainty(fit.qesError, sweep::ElectricalQ(m)));
     if (fit.mms) {
         Line("  Mms   " + Text(*fit.mms) + " g" + Uncertainty(fit.mmsError, *fit.mms));
-        for (const double fs : fit.loadedFs)
+        for (const double fs : fit.loadedFs) {
             Line("  FsLoaded " + Text(fs) + " Hz");
+        }
     }
     Line("  residual " + Residual(fit) + ": " + sweep::RatingName(fit.rating));
 }
@@ -157,8 +165,9 @@ void PrintCoilModelSpread(const sweep::Curve& curve,
          Residual(other) + ": " + sweep::RatingName(other.rating) + ")");
     const auto row = [](const char* what, double value, double ours, const char* unit) {
         double percent = 100 * (value / ours - 1);
-        if (std::fabs(percent) < 0.005) // no "-0.00"
+        if (std::fabs(percent) < 0.005) { // no "-0.00"
             percent = 0;
+        }
         char text[64];
         const auto end =
             std::to_chars(text, text + sizeof text, percent, std::chars_format::fixed, 2).ptr;
@@ -168,26 +177,29 @@ void PrintCoilModelSpread(const sweep::Curve& curve,
     row("Fs    ", other.model.Fs, fit.model.Fs, " Hz");
     row("Qms   ", other.model.Qms, fit.model.Qms, "");
     row("Qes   ", sweep::ElectricalQ(other.model), sweep::ElectricalQ(fit.model), "");
-    if (fit.mms && other.mms)
+    if (fit.mms && other.mms) {
         row("Mms   ", *other.mms, *fit.mms, " g");
+    }
     Line("  the fit's +/- are statistical only: they leave out the choice of coil model,");
     Line("  which moves the parameters this much");
 }
 
 void PrintReCheck(const sweep::Curve& curve, double re) {
     const std::optional<sweep::ReContradiction> c = sweep::CheckRe(curve, re);
-    if (!c)
+    if (!c) {
         return;
-    if (c->below)
+    }
+    if (c->below) {
         Warn("the curve falls to " + Text(c->resistance, 4) + " ohm at " + Text(c->frequency, 4) +
              " Hz, " + Text(-c->percent, 2) + " % below Re " + Text(re) +
              ": check Re and the curve's calibration");
-    else
+    } else {
         Warn("the curve's resistance never comes down to Re " + Text(re) + " ohm: its lowest is " +
              Text(c->resistance, 4) + " ohm at " + Text(c->frequency, 4) + " Hz, " +
              Text(c->percent, 2) +
              " % above; leads, a sense resistor or the calibration add resistance, or Re was "
              "measured on another coil temperature");
+    }
 }
 
 // Returns whether all agree.
@@ -198,9 +210,10 @@ bool PrintComparison(const std::vector<sweep::Comparison>& comparisons) {
         const auto percent = [&](double v) { return Text(100 * v / c.fromFit, 3); };
         std::string line = "  " + c.name + std::string(6 - c.name.size(), ' ') +
                            percent(c.fromReadings - c.fromFit) + " %";
-        if (c.predictable)
+        if (c.predictable) {
             line += " (the coil and the sampling shift the readings by " + percent(c.shift) +
                     " %, noise explains +/- " + percent(c.noise) + " % more)";
+        }
         Line(line + (c.agrees() ? "" : "  DISAGREE"));
         if (!c.agrees()) {
             all = false;

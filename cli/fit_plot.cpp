@@ -36,8 +36,9 @@ std::vector<QString> Notes(const sweep::ModelFit& fit) {
             .arg(Value(1000 * m.Le, 3), Value(sweep::InductanceAt1kHzMillihenry(m), 3)),
         QStringLiteral("residual %1 %, noise %2 %")
             .arg(Value(100 * fit.relativeRms, 3), Value(100 * fit.noise, 3))};
-    if (fit.mms)
+    if (fit.mms) {
         notes.push_back(QStringLiteral("Mms %1 g").arg(Value(*fit.mms)));
+    }
     return notes;
 }
 
@@ -53,10 +54,11 @@ plot::ImpedancePlot Plot(const QString& title, const sweep::Curve& curve,
         const QString mass = Value(w.mass);
         plot.curves.push_back(plot::MeasuredLine(QStringLiteral("measured, +%1 g").arg(mass),
                                                  *w.curve, QColor(30, 140, 60)));
-        if (fit.mms)
+        if (fit.mms) {
             plot.curves.push_back(plot::ModelLine(QStringLiteral("model, +%1 g").arg(mass),
                                                   *w.curve, fit.model, 1 + w.mass / *fit.mms,
                                                   QColor(150, 60, 160), ModelSteps));
+        }
     }
     plot.frequencyMarkers = {{QStringLiteral("F1"), readings.F1},
                              {QStringLiteral("Fs"), readings.Fs},

@@ -10,8 +10,9 @@
 namespace vufelor::cli {
 
 std::string ReadInputFile(const QString& path) {
-    if (QFileInfo(path).isDir())
+    if (QFileInfo(path).isDir()) {
         throw calc::Failure("is a folder, not a file");
+    }
     return files::ReadWholeFile(files::PathFromQt(path));
 }
 

@@ -49,8 +49,9 @@ const std::map<QString, Command>& Commands() {
 // Qt's own notes (a missing runtime folder of the offscreen platform, say) are not the
 // command's output; only what would end the program gets through.
 void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
         vufelor::cli::CommandError("", message.toStdString());
+    }
 }
 
 } // namespace
@@ -76,8 +77,9 @@ int main(int argc, char** argv) {
 
     QStringList arguments = QGuiApplication::arguments();
     arguments.removeFirst();
-    if (arguments.isEmpty())
+    if (arguments.isEmpty()) {
         return vufelor::cli::UsageError("", QStringLiteral("no command given"));
+    }
     const QString& first = arguments.first();
     if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
         std::fputs(Usage, stdout);
@@ -88,7 +90,8 @@ int main(int argc, char** argv) {
         return vufelor::cli::ExitSuccess;
     }
     const auto command = Commands().find(first);
-    if (command == Commands().end())
+    if (command == Commands().end()) {
         return vufelor::cli::UsageError("", QStringLiteral("unknown command '%1'").arg(first));
+    }
     return command->second(arguments);
 }

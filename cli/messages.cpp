@@ -10,8 +10,9 @@ namespace {
 
 std::string Prefix(std::string_view command) {
     std::string prefix = "vufelor-cli";
-    if (!command.empty())
+    if (!command.empty()) {
         prefix.append(" ").append(command);
+    }
     return prefix + ": ";
 }
 
@@ -39,8 +40,9 @@ void CommandError(std::string_view command, std::string_view message) {
 int UsageError(std::string_view command, const QString& problem) {
     ErrorLine(Prefix(command) + problem.toStdString());
     std::string help = "vufelor-cli";
-    if (!command.empty())
+    if (!command.empty()) {
         help.append(" ").append(command);
+    }
     ErrorLine("Try '" + help + " --help' for more information.");
     return ExitUsage;
 }

@@ -41,16 +41,18 @@ constexpr std::string_view Command = "report";
 // The error box's text: the message, and a period unless it is empty or already ends in a
 // character whose code is at most that of the period.
 std::string AsInErrorBox(std::string message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
         message += '.';
+    }
     return message;
 }
 
 // "NAME=VALUE" for one reading; false when the name or the value is not one.
 bool SetResolution(analysis::Resolutions& resolutions, const QString& setting) {
     const qsizetype equals = setting.indexOf(u'=');
-    if (equals < 0)
+    if (equals < 0) {
         return false;
+    }
     const QString name = setting.left(equals);
     const auto resolution = analysis::ParseResolution(setting.mid(equals + 1).toStdString());
     for (std::size_t i = 0; i < analysis::ReadingCount; ++i) {
@@ -83,8 +85,9 @@ std::variant<Options, int> Parse(const QStringList& arguments) {
     parser.addOptions({json, csv, pdf, resolution});
     parser.addPositionalArgument("FILE", "Parameter files, as the window saves them.", "FILE...");
     if (const auto exit =
-            ParseCommandLine(parser, arguments, Command, QStringLiteral("[OPTION...] FILE...")))
+            ParseCommandLine(parser, arguments, Command, QStringLiteral("[OPTION...] FILE..."))) {
         return *exit;
+    }
 
     Options options;
     if (parser.isSet(json) && parser.isSet(csv)) {
@@ -93,13 +96,15 @@ std::variant<Options, int> Parse(const QStringList& arguments) {
     options.format = parser.isSet(json)  ? Format::Json
                      : parser.isSet(csv) ? Format::Csv
                                          : Format::Text;
-    if (parser.isSet(pdf))
+    if (parser.isSet(pdf)) {
         options.pdf = parser.value(pdf);
+    }
     for (const QString& setting : parser.values(resolution)) {
         if (!SetResolution(options.resolutions, setting)) {
             QString problem = QStringLiteral("--resolution: not a resolution: '%1'").arg(setting);
-            if (setting.contains(u','))
+            if (setting.contains(u',')) {
                 problem += QStringLiteral(" (the command line wants a point)");
+            }
             return UsageError(Command, problem);
         }
     }

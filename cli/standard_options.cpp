@@ -16,8 +16,9 @@ namespace {
 QString AsTyped(QString message, const QStringList& arguments) {
     const qsizetype open = message.indexOf(u'\'');
     const qsizetype close = message.indexOf(u'\'', open + 1);
-    if (open < 0 || close < 0)
+    if (open < 0 || close < 0) {
         return message;
+    }
     const QString name = message.mid(open + 1, close - open - 1);
     for (const QString& typed : arguments) {
         const QString option = typed.section(u'=', 0, 0);
@@ -43,8 +44,9 @@ std::optional<int> ParseCommandLine(QCommandLineParser& parser, const QStringLis
                                      QStringLiteral("Show the program's version and exit."));
     parser.addOption(help);
     parser.addOption(version);
-    if (!parser.parse(arguments))
+    if (!parser.parse(arguments)) {
         return UsageError(command, AsTyped(parser.errorText(), arguments));
+    }
     if (parser.isSet(help)) {
         // The parser's usage line names the program by its full path and no command.
         QString text = parser.helpText();
@@ -71,8 +73,9 @@ QString NumberProblem(const QString& option, const QString& text) {
     QString problem = QStringLiteral("%1: '%2' is not a number").arg(option, text);
     QString pointed = text;
     pointed.replace(u',', u'.');
-    if (text.contains(u',') && CommandLineNumber(pointed))
+    if (text.contains(u',') && CommandLineNumber(pointed)) {
         problem += QStringLiteral(": the command line wants a point, as in %1").arg(pointed);
+    }
     return problem;
 }
 

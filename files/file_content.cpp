@@ -22,13 +22,16 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     std::vector<std::string_view> tokens;
     std::size_t at = 0;
     while (at < line.size()) {
-        while (at < line.size() && IsSeparator(line[at]))
+        while (at < line.size() && IsSeparator(line[at])) {
             ++at;
+        }
         const std::size_t start = at;
-        while (at < line.size() && !IsSeparator(line[at]))
+        while (at < line.size() && !IsSeparator(line[at])) {
             ++at;
-        if (at > start)
+        }
+        if (at > start) {
             tokens.push_back(line.substr(start, at - start));
+        }
     }
     // "10.5,6.78,22.4": commas between numbers written with a point. A lone "6,2" stays one
     // token: a decimal comma, not two numbers.
@@ -37,8 +40,9 @@ std::vector<std::string_view> Tokens(std::string_view line) {
         tokens.clear();
         std::size_t from = 0;
         for (std::size_t comma; (comma = joined.find(',', from)) != std::string_view::npos;
-             from = comma + 1)
+             from = comma + 1) {
             tokens.push_back(joined.substr(from, comma - from));
+        }
         tokens.push_back(joined.substr(from));
     }
     return tokens;
@@ -47,8 +51,9 @@ std::vector<std::string_view> Tokens(std::string_view line) {
 // A number as a curve writes it, with a point or with a decimal comma, or as a parameter file
 // writes an infinity or a NaN.
 bool IsNumber(std::string_view token) {
-    if (IsNonFiniteFileText(token))
+    if (IsNonFiniteFileText(token)) {
         return true;
+    }
     std::string text(token);
     std::replace(text.begin(), text.end(), ',', '.');
     try {
@@ -59,11 +64,13 @@ bool IsNumber(std::string_view token) {
 }
 
 bool EndsWithZma(std::string_view name) {
-    if (name.size() < 4)
+    if (name.size() < 4) {
         return false;
+    }
     std::string suffix(name.substr(name.size() - 4));
-    for (char& c : suffix)
+    for (char& c : suffix) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return suffix == ".zma";
 }
 
@@ -80,19 +87,23 @@ FileContent JudgeFileContent(std::string_view fileName, std::string_view bytes) 
         const std::vector<std::string_view> tokens = Tokens(bytes.substr(at, lineFeed - at));
         at = lineFeed + 1;
         const bool numbers = !tokens.empty() && std::all_of(tokens.begin(), tokens.end(), IsNumber);
-        if (numbers && tokens.size() == 1)
+        if (numbers && tokens.size() == 1) {
             ++singleNumberLines;
-        else if (numbers && tokens.size() <= 3)
+        } else if (numbers && tokens.size() <= 3) {
             ++curveLines;
+        }
     }
     // A curve's point lines outnumber single numbers; a .zma file needs only to hold points.
-    if (curveLines > singleNumberLines && (curveLines >= FewestCurveLines || EndsWithZma(fileName)))
+    if (curveLines > singleNumberLines &&
+        (curveLines >= FewestCurveLines || EndsWithZma(fileName))) {
         return FileContent::Curve;
+    }
     // The reader skips every byte of 32 or less after the name line.
     const std::string_view rest = bytes.substr(nameEnd);
     if (std::all_of(rest.begin(), rest.end(),
-                    [](char c) { return static_cast<unsigned char>(c) <= 32; }))
+                    [](char c) { return static_cast<unsigned char>(c) <= 32; })) {
         return FileContent::NameOnly;
+    }
     return FileContent::ParameterFile;
 }
 

@@ -64,8 +64,9 @@ void CheckFit(const ModelFit& fit) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0)
+    if (size == 0) {
         return 0;
+    }
     // Re from 0.25 to 64 ohm, and now and then none at all.
     const double re = data[0] == 0 ? 0.0 : data[0] / 4.0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -90,10 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckFit(fit);
         const CurveReadings fitted = FittedReadings(fit, readings.Z1k);
         FUZZ_REQUIRE(Finite(fitted.Fs) && Finite(fitted.F1) && Finite(fitted.F2));
-        if (const auto contradiction = CheckRe(curve, re))
+        if (const auto contradiction = CheckRe(curve, re)) {
             FUZZ_REQUIRE(Finite(contradiction->percent));
-        for (const Comparison& c : CompareReadingsAndFit(curve, readings, fit, re))
+        }
+        for (const Comparison& c : CompareReadingsAndFit(curve, readings, fit, re)) {
             FUZZ_REQUIRE(Finite(c.fromReadings) && Finite(c.fromFit) && !std::isnan(c.allowed));
+        }
     } catch (const CurveError&) {
     }
     return 0;

@@ -33,8 +33,9 @@ void Recorded(std::string_view bytes) {
     FUZZ_REQUIRE(recording.sampleRate >= 1000 && recording.sampleRate <= 1000000);
     // The analysis of anything longer costs more than a fuzzing run can spend on one input.
     if (recording.left.size() > 40000 || recording.sampleRate < 8000 ||
-        recording.sampleRate > 384000)
+        recording.sampleRate > 384000) {
         return;
+    }
     StimulusSettings settings;
     settings.sampleRate = recording.sampleRate;
     settings.from = 20;
@@ -70,8 +71,9 @@ void Calibration(std::string_view bytes) {
         FUZZ_REQUIRE(i == 0 || t.frequency[i] > t.frequency[i - 1]);
     }
     // A device name with a line break in it would not survive its own text.
-    if (through.device.find('\r') != std::string::npos)
+    if (through.device.find('\r') != std::string::npos) {
         return;
+    }
     const Through again = ReadThrough(ThroughText(through));
     FUZZ_REQUIRE(again.sampleRate == through.sampleRate && again.device == through.device);
     FUZZ_REQUIRE(again.transfer.frequency == t.frequency && again.transfer.ratio == t.ratio);
@@ -80,12 +82,14 @@ void Calibration(std::string_view bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0)
+    if (size == 0) {
         return 0;
+    }
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    if (data[0] % 2 == 0)
+    if (data[0] % 2 == 0) {
         Recorded(bytes);
-    else
+    } else {
         Calibration(bytes);
+    }
     return 0;
 }

@@ -32,8 +32,9 @@ bool PrintsNoInfinity(std::string_view text) {
             word += static_cast<char>(std::tolower(c));
             continue;
         }
-        if (word == "inf" || word == "infinity" || word == "nan")
+        if (word == "inf" || word == "infinity" || word == "nan") {
             return false;
+        }
         word.clear();
     }
     return true;
@@ -47,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!bytes.empty()) {
         const unsigned pick = static_cast<unsigned char>(bytes.front());
         for (std::size_t i = 0; i < 8; ++i) {
-            if (pick & (1u << i))
+            if (pick & (1u << i)) {
                 resolutions[i] = {0.01, true};
+            }
         }
         bytes.remove_prefix(1);
     }

@@ -11,8 +11,9 @@ public:
     static bool Valid(std::string_view text) {
         JsonCheck check(text);
         check.space();
-        if (!check.value(0))
+        if (!check.value(0)) {
             return false;
+        }
         check.space();
         return check.at_ == text.size();
     }
@@ -23,50 +24,61 @@ private:
     bool more() const { return at_ < text_.size(); }
     char peek() const { return more() ? text_[at_] : '\0'; }
     bool take(char c) {
-        if (peek() != c)
+        if (peek() != c) {
             return false;
+        }
         ++at_;
         return true;
     }
     void space() {
-        while (more() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r'))
+        while (more() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r')) {
             ++at_;
+        }
     }
     bool word(std::string_view w) {
-        if (text_.substr(at_, w.size()) != w)
+        if (text_.substr(at_, w.size()) != w) {
             return false;
+        }
         at_ += w.size();
         return true;
     }
     bool digits() {
         const std::size_t start = at_;
-        while (peek() >= '0' && peek() <= '9')
+        while (peek() >= '0' && peek() <= '9') {
             ++at_;
+        }
         return at_ > start;
     }
     bool number() {
         take('-');
-        if (!take('0') && !digits())
+        if (!take('0') && !digits()) {
             return false;
-        if (take('.') && !digits())
+        }
+        if (take('.') && !digits()) {
             return false;
+        }
         if (take('e') || take('E')) {
-            if (!take('+'))
+            if (!take('+')) {
                 take('-');
-            if (!digits())
+            }
+            if (!digits()) {
                 return false;
+            }
         }
         return true;
     }
     bool string() {
-        if (!take('"'))
+        if (!take('"')) {
             return false;
+        }
         while (more()) {
             const auto c = static_cast<unsigned char>(text_[at_++]);
-            if (c == '"')
+            if (c == '"') {
                 return true;
-            if (c < 0x20)
+            }
+            if (c < 0x20) {
                 return false;
+            }
             if (c == '\\') {
                 const char e = peek();
                 ++at_;
@@ -74,8 +86,9 @@ private:
                     for (int i = 0; i < 4; ++i) {
                         const char h = peek();
                         if (!((h >= '0' && h <= '9') || (h >= 'a' && h <= 'f') ||
-                              (h >= 'A' && h <= 'F')))
+                              (h >= 'A' && h <= 'F'))) {
                             return false;
+                        }
                         ++at_;
                     }
                 } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
@@ -86,33 +99,39 @@ private:
         return false;
     }
     bool value(int depth) {
-        if (depth > 64)
+        if (depth > 64) {
             return false;
+        }
         space();
         switch (peek()) {
         case '{':
             ++at_;
             space();
-            if (take('}'))
+            if (take('}')) {
                 return true;
+            }
             do {
                 space();
-                if (!string())
+                if (!string()) {
                     return false;
+                }
                 space();
-                if (!take(':') || !value(depth + 1))
+                if (!take(':') || !value(depth + 1)) {
                     return false;
+                }
                 space();
             } while (take(','));
             return take('}');
         case '[':
             ++at_;
             space();
-            if (take(']'))
+            if (take(']')) {
                 return true;
+            }
             do {
-                if (!value(depth + 1))
+                if (!value(depth + 1)) {
                     return false;
+                }
                 space();
             } while (take(','));
             return take(']');

@@ -101,12 +101,14 @@ Through ReadThrough(std::string_view text) {
     }
     constexpr std::string_view RateKey = "* sample-rate ", DeviceKey = "* device ";
     if (lines.size() < 5 || lines[0] != Magic || !lines[1].starts_with(RateKey) ||
-        !lines[2].starts_with(DeviceKey))
+        !lines[2].starts_with(DeviceKey)) {
         throw broken();
+    }
     Through through;
     const std::optional<double> rate = calc::NumberFromText(lines[1].substr(RateKey.size()));
-    if (!rate || !(*rate > 0))
+    if (!rate || !(*rate > 0)) {
         throw broken();
+    }
     through.sampleRate = *rate;
     through.device = std::string(lines[2].substr(DeviceKey.size()));
     for (std::size_t i = 3; i < lines.size(); ++i) {
@@ -115,19 +117,23 @@ Through ReadThrough(std::string_view text) {
         for (double& value : values) {
             const std::size_t space = line.find(' ');
             const std::optional<double> number = calc::NumberFromText(line.substr(0, space));
-            if (!number)
+            if (!number) {
                 throw broken();
+            }
             value = *number;
             line = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
         }
         if (!line.empty() || !(values[0] > 0) ||
-            (!through.transfer.frequency.empty() && values[0] <= through.transfer.frequency.back()))
+            (!through.transfer.frequency.empty() &&
+             values[0] <= through.transfer.frequency.back())) {
             throw broken();
+        }
         through.transfer.frequency.push_back(values[0]);
         through.transfer.ratio.emplace_back(values[1], values[2]);
     }
-    if (through.transfer.frequency.size() < 2)
+    if (through.transfer.frequency.size() < 2) {
         throw broken();
+    }
     return through;
 }
 

@@ -17,8 +17,9 @@ std::mutex& PlannerLock() {
 // FFTW's aligned arrays, released however the transform ends.
 template <typename T> struct Buffer {
     explicit Buffer(std::size_t n) : data(static_cast<T*>(fftw_malloc(sizeof(T) * n))) {
-        if (!data)
+        if (!data) {
             throw std::bad_alloc();
+        }
     }
     ~Buffer() { fftw_free(data); }
     Buffer(const Buffer&) = delete;
@@ -28,8 +29,9 @@ template <typename T> struct Buffer {
 
 struct Plan {
     explicit Plan(fftw_plan made) : plan(made) {
-        if (!plan)
+        if (!plan) {
             throw std::bad_alloc();
+        }
     }
     ~Plan() {
         const std::lock_guard lock(PlannerLock());
@@ -45,11 +47,14 @@ struct Plan {
 std::size_t FastLength(std::size_t n) {
     for (std::size_t length = std::max<std::size_t>(n, 1);; ++length) {
         std::size_t rest = length;
-        for (const std::size_t factor : {2, 3, 5, 7})
-            while (rest % factor == 0)
+        for (const std::size_t factor : {2, 3, 5, 7}) {
+            while (rest % factor == 0) {
                 rest /= factor;
-        if (rest == 1)
+            }
+        }
+        if (rest == 1) {
             return length;
+        }
     }
 }
 
@@ -66,8 +71,9 @@ std::vector<std::complex<double>> RealSpectrum(std::span<const double> samples, 
     std::fill(in.data + used, in.data + n, 0.0);
     fftw_execute(owned.plan);
     std::vector<std::complex<double>> bins(n / 2 + 1);
-    for (std::size_t i = 0; i < bins.size(); ++i)
+    for (std::size_t i = 0; i < bins.size(); ++i) {
         bins[i] = {out.data[i][0], out.data[i][1]};
+    }
     return bins;
 }
 
@@ -86,8 +92,9 @@ std::vector<double> InverseRealSpectrum(std::span<const std::complex<double>> bi
     }
     fftw_execute(owned.plan);
     std::vector<double> samples(out.data, out.data + n);
-    for (double& sample : samples)
+    for (double& sample : samples) {
         sample /= static_cast<double>(n);
+    }
     return samples;
 }
 

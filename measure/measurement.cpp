@@ -8,22 +8,26 @@
 namespace vufelor::measure {
 
 void CheckRequest(const Request& request) {
-    if (request.step != Step::Through && !(std::isfinite(request.rref) && request.rref > 0))
+    if (request.step != Step::Through && !(std::isfinite(request.rref) && request.rref > 0)) {
         throw std::invalid_argument("Rref must be a resistance above 0");
+    }
     if (request.step == Step::Resistor &&
-        !(std::isfinite(request.resistorOhms) && request.resistorOhms > 0))
+        !(std::isfinite(request.resistorOhms) && request.resistorOhms > 0)) {
         throw std::invalid_argument("the known resistor must be a resistance above 0");
+    }
     MakeStimulus(request.stimulus);
 }
 
 Outcome Evaluate(const Request& request, const Recording& recording,
                  const std::optional<Through>& calibration) {
     CheckRequest(request);
-    if (request.step != Step::Through && !calibration)
+    if (request.step != Step::Through && !calibration) {
         throw MeasureError(MeasureProblem::NoCalibration);
-    if (request.step != Step::Through && calibration->device != request.device)
+    }
+    if (request.step != Step::Through && calibration->device != request.device) {
         throw MeasureError(MeasureProblem::CalibrationMismatch, Input::None,
                            "taken with the device '" + calibration->device + "'");
+    }
 
     Outcome outcome;
     outcome.analysis = AnalyseRecording(recording, MakeStimulus(request.stimulus), request.grid);
@@ -34,8 +38,9 @@ Outcome Evaluate(const Request& request, const Recording& recording,
     }
     outcome.curve = ImpedanceFromTransfer(Calibrated(outcome.analysis.transfer, rate, *calibration),
                                           request.rref);
-    if (request.step == Step::Resistor)
+    if (request.step == Step::Resistor) {
         outcome.check = CheckResistor(*outcome.curve, request.resistorOhms);
+    }
     return outcome;
 }
 

@@ -25,8 +25,9 @@ std::string Utf8(const std::filesystem::path& path) {
 std::string SessionCalibrationPath() {
     const char* const name = "vufelor-through.cal";
 #ifndef _WIN32
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
         return Utf8(std::filesystem::path(runtime) / name);
+    }
 #endif
     std::error_code error;
     const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
@@ -35,8 +36,9 @@ std::string SessionCalibrationPath() {
 
 std::optional<Through> LoadThrough(const std::string& path) {
     std::error_code error;
-    if (!std::filesystem::exists(SystemPath(path), error))
+    if (!std::filesystem::exists(SystemPath(path), error)) {
         return std::nullopt;
+    }
     return ReadThrough(files::ReadWholeFile(path));
 }
 

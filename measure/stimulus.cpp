@@ -23,17 +23,21 @@ bool Finite(const StimulusSettings& s) {
 
 Stimulus MakeStimulus(const StimulusSettings& settings) {
     const StimulusSettings& s = settings;
-    if (!Finite(s) || s.sampleRate < 8000 || s.sampleRate > 384000)
+    if (!Finite(s) || s.sampleRate < 8000 || s.sampleRate > 384000) {
         throw std::invalid_argument("the sample rate must be 8000 to 384000 Hz");
-    if (!(s.from >= 1 && s.to > s.from && s.to <= 0.45 * s.sampleRate))
+    }
+    if (!(s.from >= 1 && s.to > s.from && s.to <= 0.45 * s.sampleRate)) {
         throw std::invalid_argument("the band must run upwards from at least 1 Hz to at most "
                                     "0.45 of the sample rate");
-    if (!(s.levelDbfs <= 0 && s.levelDbfs >= -80))
+    }
+    if (!(s.levelDbfs <= 0 && s.levelDbfs >= -80)) {
         throw std::invalid_argument("the level must be between -80 and 0 dBFS");
+    }
     if (!(s.sweepSeconds >= 0.2 && s.sweepSeconds <= 60 && s.leadSeconds >= 0.02 &&
-          s.leadSeconds <= 5 && s.tailSeconds >= MinimumDecaySeconds && s.tailSeconds <= 10))
+          s.leadSeconds <= 5 && s.tailSeconds >= MinimumDecaySeconds && s.tailSeconds <= 10)) {
         throw std::invalid_argument("the sweep must last 0.2 to 60 s, the lead 0.02 to 5 s and "
                                     "the tail 0.1 to 10 s");
+    }
 
     Stimulus stimulus;
     stimulus.settings = s;
@@ -56,10 +60,11 @@ Stimulus MakeStimulus(const StimulusSettings& settings) {
         const double phase =
             2 * std::numbers::pi * f1 * duration / rate * (std::exp(t / duration * rate) - 1);
         double gain = 1.0;
-        if (t < fadeTime)
+        if (t < fadeTime) {
             gain = 0.5 - 0.5 * std::cos(std::numbers::pi * t / fadeTime);
-        else if (duration - t < fadeTime)
+        } else if (duration - t < fadeTime) {
             gain = 0.5 - 0.5 * std::cos(std::numbers::pi * (duration - t) / fadeTime);
+        }
         stimulus.samples[stimulus.lead + i] =
             static_cast<float>(amplitude * gain * std::sin(phase));
     }

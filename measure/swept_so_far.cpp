@@ -20,8 +20,9 @@ constexpr double MarginOctaves = 0.25;
 
 double Rms(const std::vector<float>& samples, std::size_t begin, std::size_t end) {
     double sum = 0.0;
-    for (std::size_t i = begin; i < end; ++i)
+    for (std::size_t i = begin; i < end; ++i) {
         sum += double(samples[i]) * samples[i];
+    }
     return end > begin ? std::sqrt(sum / double(end - begin)) : 0.0;
 }
 
@@ -33,15 +34,19 @@ std::optional<sweep::Curve> ImpedanceSweptSoFar(const Request& request, const Re
     const StimulusSettings& settings = stimulus.settings;
     const std::size_t total = stimulus.samples.size();
     const std::size_t recorded = std::min(soFar.left.size(), soFar.right.size());
-    if (soFar.sampleRate != settings.sampleRate)
+    if (soFar.sampleRate != settings.sampleRate) {
         throw MeasureError(MeasureProblem::BadRecording, Input::None, "another sample rate");
-    if (recorded <= stimulus.lead || recorded > total)
+    }
+    if (recorded <= stimulus.lead || recorded > total) {
         return std::nullopt;
+    }
     // Until input L rises above its own noise, the correlation finds no latency.
     const double noise = Rms(soFar.left, 0, stimulus.lead);
     const double signal = Rms(soFar.left, stimulus.lead, recorded);
-    if (!(signal > 0) || 20 * std::log10(signal / std::max(noise, 1e-12)) < MinimumSignalToNoiseDb)
+    if (!(signal > 0) ||
+        20 * std::log10(signal / std::max(noise, 1e-12)) < MinimumSignalToNoiseDb) {
         return std::nullopt;
+    }
 
     // The inputs as long as the whole recording, so that the spectra have the whole
     // recording's bins; what is not recorded yet is silence.
@@ -58,8 +63,9 @@ std::optional<sweep::Curve> ImpedanceSweptSoFar(const Request& request, const Re
         const double secondsPerOctave = double(stimulus.sweepLength) / rate / octaves;
         const auto fade = std::size_t(std::lround(FadeOctaves * secondsPerOctave * rate));
         const std::size_t arrived = stimulus.lead + latency;
-        if (recorded < arrived + fade)
+        if (recorded < arrived + fade) {
             return std::nullopt;
+        }
         for (std::size_t i = 0; i < fade; ++i) {
             const double gain = 0.5 - 0.5 * std::cos(std::numbers::pi * double(i) / double(fade));
             left[recorded - 1 - i] *= gain;
@@ -71,11 +77,14 @@ std::optional<sweep::Curve> ImpedanceSweptSoFar(const Request& request, const Re
     }
 
     Transfer transfer;
-    for (const double f : LogGrid(settings.from, settings.to, request.grid.pointsPerOctave))
-        if (f <= top)
+    for (const double f : LogGrid(settings.from, settings.to, request.grid.pointsPerOctave)) {
+        if (f <= top) {
             transfer.frequency.push_back(f);
-    if (transfer.frequency.empty())
+        }
+    }
+    if (transfer.frequency.empty()) {
         return std::nullopt;
+    }
     transfer.ratio = SmoothedRatio(left, right, settings.sampleRate, transfer.frequency,
                                    request.grid.smoothingOctaves);
     return ImpedanceFromTransfer(Calibrated(transfer, settings.sampleRate, calibration),

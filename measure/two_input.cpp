@@ -16,15 +16,17 @@ double Decibels(double ratio) {
 
 double Rms(const std::vector<float>& samples, std::size_t begin, std::size_t end) {
     double sum = 0.0;
-    for (std::size_t i = begin; i < end; ++i)
+    for (std::size_t i = begin; i < end; ++i) {
         sum += double(samples[i]) * samples[i];
+    }
     return end > begin ? std::sqrt(sum / double(end - begin)) : 0.0;
 }
 
 double Peak(const std::vector<float>& samples) {
     float peak = 0.0f;
-    for (const float sample : samples)
+    for (const float sample : samples) {
         peak = std::max(peak, std::abs(sample));
+    }
     return peak;
 }
 
@@ -34,10 +36,12 @@ double Peak(const std::vector<float>& samples) {
 // and a band narrower than a bin becomes the interpolation between the two bins around it.
 double BandWeight(double low, double high, double i) {
     double weight = 0.0;
-    if (const double a = std::max(low, i - 1), b = std::min(high, i); b > a)
+    if (const double a = std::max(low, i - 1), b = std::min(high, i); b > a) {
         weight += ((b - (i - 1)) * (b - (i - 1)) - (a - (i - 1)) * (a - (i - 1))) / 2;
-    if (const double a = std::max(low, i), b = std::min(high, i + 1); b > a)
+    }
+    if (const double a = std::max(low, i), b = std::min(high, i + 1); b > a) {
         weight += ((i + 1 - a) * (i + 1 - a) - (i + 1 - b) * (i + 1 - b)) / 2;
+    }
     return weight;
 }
 
@@ -47,8 +51,9 @@ std::vector<double> LogGrid(double from, double to, int pointsPerOctave) {
     const double octaves = std::log2(to / from);
     const int steps = std::max(1, int(std::ceil(octaves * pointsPerOctave - 1e-9)));
     std::vector<double> grid(std::size_t(steps) + 1);
-    for (int i = 0; i <= steps; ++i)
+    for (int i = 0; i <= steps; ++i) {
         grid[std::size_t(i)] = from * std::exp2(octaves * i / steps);
+    }
     grid.back() = to;
     return grid;
 }
@@ -58,14 +63,17 @@ std::size_t SweepLatency(const std::vector<double>& left, const Stimulus& stimul
     const std::vector<double> played(stimulus.samples.begin(), stimulus.samples.end());
     std::vector<std::complex<double>> product = RealSpectrum(left, n);
     const std::vector<std::complex<double>> reference = RealSpectrum(played, n);
-    for (std::size_t i = 0; i < product.size(); ++i)
+    for (std::size_t i = 0; i < product.size(); ++i) {
         product[i] *= std::conj(reference[i]);
+    }
     const std::vector<double> correlation = InverseRealSpectrum(product, n);
     // Only non-negative lags: nothing is recorded before it is played.
     std::size_t best = 0;
-    for (std::size_t lag = 0; lag < left.size(); ++lag)
-        if (std::abs(correlation[lag]) > std::abs(correlation[best]))
+    for (std::size_t lag = 0; lag < left.size(); ++lag) {
+        if (std::abs(correlation[lag]) > std::abs(correlation[best])) {
             best = lag;
+        }
+    }
     return best;
 }
 
@@ -93,8 +101,9 @@ std::vector<std::complex<double>> SmoothedRatio(const std::vector<double>& left,
             cross += weight * r[i] * std::conj(l[i]);
             power += weight * std::norm(l[i]);
         }
-        if (!(power > 0))
+        if (!(power > 0)) {
             throw MeasureError(MeasureProblem::NoSignal, Input::Left);
+        }
         ratio.push_back(cross / power);
     }
     return ratio;
@@ -103,31 +112,37 @@ std::vector<std::complex<double>> SmoothedRatio(const std::vector<double>& left,
 RecordedTransfer AnalyseRecording(const Recording& recording, const Stimulus& stimulus,
                                   const GridSettings& grid) {
     const StimulusSettings& settings = stimulus.settings;
-    if (recording.sampleRate != settings.sampleRate)
+    if (recording.sampleRate != settings.sampleRate) {
         throw MeasureError(MeasureProblem::BadRecording, Input::None,
                            "recorded at " + std::to_string(std::lround(recording.sampleRate)) +
                                " Hz, played at " +
                                std::to_string(std::lround(settings.sampleRate)) + " Hz");
+    }
     if (recording.left.size() != recording.right.size() ||
-        recording.left.size() < stimulus.samples.size())
+        recording.left.size() < stimulus.samples.size()) {
         throw MeasureError(MeasureProblem::BadRecording, Input::None,
                            "shorter than what was played");
+    }
     if (!(grid.pointsPerOctave >= 1 && grid.pointsPerOctave <= 1000 && grid.smoothingOctaves > 0 &&
-          grid.smoothingOctaves <= 1))
+          grid.smoothingOctaves <= 1)) {
         throw MeasureError(MeasureProblem::BadRecording, Input::None, "unusable grid settings");
+    }
 
     RecordedTransfer analysis;
     const std::vector<float>* inputs[2] = {&recording.left, &recording.right};
     const Input names[2] = {Input::Left, Input::Right};
     for (int c = 0; c < 2; ++c) {
-        for (const float sample : *inputs[c])
-            if (!std::isfinite(sample))
+        for (const float sample : *inputs[c]) {
+            if (!std::isfinite(sample)) {
                 throw MeasureError(MeasureProblem::BadRecording, Input::None,
                                    "samples that are not numbers");
+            }
+        }
         const double peak = Peak(*inputs[c]);
         analysis.peakDbfs[c] = Decibels(peak);
-        if (peak >= ClipLevel)
+        if (peak >= ClipLevel) {
             throw MeasureError(MeasureProblem::Clipping, names[c]);
+        }
     }
     // Nothing played can have arrived during the lead.
     for (int c = 0; c < 2; ++c) {
@@ -136,8 +151,9 @@ RecordedTransfer AnalyseRecording(const Recording& recording, const Stimulus& st
         const double signal = Rms(input, stimulus.lead, input.size());
         analysis.signalToNoiseDb[c] = noise > 0 ? Decibels(signal / noise) : 200.0;
         if (Decibels(signal) < MinimumSignalDbfs ||
-            analysis.signalToNoiseDb[c] < MinimumSignalToNoiseDb)
+            analysis.signalToNoiseDb[c] < MinimumSignalToNoiseDb) {
             throw MeasureError(MeasureProblem::NoSignal, names[c]);
+        }
     }
 
     const std::vector<double> left(recording.left.begin(), recording.left.end());

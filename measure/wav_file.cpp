@@ -18,14 +18,16 @@ MeasureError Bad(const std::string& why) {
 
 std::uint32_t Little(std::string_view bytes, std::size_t at, int size) {
     std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
+    for (int i = size - 1; i >= 0; --i) {
         value = value << 8 | static_cast<unsigned char>(bytes[at + std::size_t(i)]);
+    }
     return value;
 }
 
 void PutLittle(std::string& bytes, std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i, value >>= 8)
+    for (int i = 0; i < size; ++i, value >>= 8) {
         bytes += static_cast<char>(value & 0xFF);
+    }
 }
 
 float Sample(std::string_view bytes, std::size_t at, std::uint16_t format, int bits) {
@@ -45,8 +47,9 @@ float Sample(std::string_view bytes, std::size_t at, std::uint16_t format, int b
 } // namespace
 
 Recording ReadWav(std::string_view bytes) {
-    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
+    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
         throw Bad("not a WAVE file");
+    }
     std::uint16_t format = 0, channels = 0, bits = 0;
     std::uint32_t rate = 0;
     bool haveFormat = false;
@@ -58,34 +61,41 @@ Recording ReadWav(std::string_view bytes) {
         if (size > bytes.size() - body) {
             // Recorders that stop early leave a data chunk longer than the file: take what is
             // there, whole frames only.
-            if (id != "data")
+            if (id != "data") {
                 throw Bad("a chunk runs past the end of the file");
+            }
         }
         const std::size_t available = std::min(size, bytes.size() - body);
         if (id == "fmt ") {
-            if (size < 16)
+            if (size < 16) {
                 throw Bad("its format chunk is too short");
+            }
             format = std::uint16_t(Little(bytes, body, 2));
             channels = std::uint16_t(Little(bytes, body + 2, 2));
             rate = Little(bytes, body + 4, 4);
             bits = std::uint16_t(Little(bytes, body + 14, 2));
             if (format == Extensible) {
-                if (size < 40)
+                if (size < 40) {
                     throw Bad("its extensible format chunk is too short");
+                }
                 format = std::uint16_t(Little(bytes, body + 24, 2));
             }
             haveFormat = true;
         } else if (id == "data") {
-            if (!haveFormat)
+            if (!haveFormat) {
                 throw Bad("its samples come before their format");
-            if (channels != 2)
+            }
+            if (channels != 2) {
                 throw Bad("it has " + std::to_string(channels) + " channels, not 2");
+            }
             if (!(format == Pcm && (bits == 16 || bits == 24 || bits == 32)) &&
-                !(format == Float && bits == 32))
+                !(format == Float && bits == 32)) {
                 throw Bad("its samples are neither 16-, 24- or 32-bit integers nor 32-bit "
                           "floats");
-            if (rate < 1000 || rate > 1000000)
+            }
+            if (rate < 1000 || rate > 1000000) {
                 throw Bad("its sample rate " + std::to_string(rate) + " Hz is implausible");
+            }
             const std::size_t width = bits / 8, frames = available / (2 * width);
             Recording recording;
             recording.sampleRate = rate;
@@ -98,8 +108,9 @@ Recording ReadWav(std::string_view bytes) {
             return recording;
         }
         // Chunks are padded to an even length.
-        if (available < size || size + (size & 1) > bytes.size() - body)
+        if (available < size || size + (size & 1) > bytes.size() - body) {
             break;
+        }
         at = body + size + (size & 1);
     }
     throw Bad("it holds no samples");

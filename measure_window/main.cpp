@@ -10,8 +10,9 @@ int main(int argc, char* argv[]) {
     // The file dialog in Russian too.
     QTranslator qtTranslation;
     if (qtTranslation.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         application.installTranslator(&qtTranslation);
+    }
     vufelor::measure_window::MeasureWindow window;
     window.resize(760, 640);
     window.show();

@@ -36,8 +36,9 @@ QString Scientific(double value) {
     static const QString Superscripts = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
     const int exponent = static_cast<int>(std::floor(std::log10(value)));
     QString power;
-    for (const QChar digit : QString::number(exponent))
+    for (const QChar digit : QString::number(exponent)) {
         power += digit.isDigit() ? Superscripts[digit.digitValue()] : QChar(u'⁻');
+    }
     return Number(value / std::pow(10.0, exponent)) + QStringLiteral("·10") + power;
 }
 
@@ -97,15 +98,17 @@ double DrawTable(Sheet& sheet, double x, double y, const QString& title,
     y += RowHeight;
     for (std::size_t q = 0; q < analysis::QuantityCount; ++q) {
         const auto& info = analysis::Info(analysis::QuantityAt(q));
-        if (info.group != group)
+        if (info.group != group) {
             continue;
+        }
         sheet.text(x, y, Text(info.symbolRu), sheet.font(9, true));
         const double value = driver.values[q];
         if (std::isfinite(value)) {
             const auto shown = calc::WithUncertainty(value, driver.uncertainties[q], ',');
             QString text = Text(shown.value);
-            if (!shown.uncertainty.empty())
+            if (!shown.uncertainty.empty()) {
                 text += QStringLiteral(" ± ") + Text(shown.uncertainty);
+            }
             sheet.text(x + 14, y, text, sheet.font(9));
         } else {
             sheet.text(x + 14, y, QStringLiteral("не вычислено"), sheet.font(9), QColor(180, 0, 0));
@@ -144,11 +147,13 @@ plot::ImpedancePlot ModelPlot(const analysis::DriverReport& driver) {
     }
     for (auto [q, label] :
          {std::pair{Quantity::Fs, "Fs"}, {Quantity::F1, "F1"}, {Quantity::F2, "F2"}}) {
-        if (std::isfinite(At(v, q)) && At(v, q) > 0)
+        if (std::isfinite(At(v, q)) && At(v, q) > 0) {
             plot.frequencyMarkers.push_back({QString::fromLatin1(label), At(v, q)});
+        }
     }
-    if (std::isfinite(At(v, Quantity::R12)))
+    if (std::isfinite(At(v, Quantity::R12))) {
         plot.impedanceMarkers.push_back({QStringLiteral("R12"), At(v, Quantity::R12)});
+    }
     return plot;
 }
 
@@ -244,11 +249,13 @@ QByteArray ReportPdf(const std::vector<analysis::DriverReport>& drivers, const Q
         writer.setTitle(QStringLiteral("Вуфелор: отчёт об измерении"));
         writer.setCreator(QStringLiteral("Вуфелор"));
         QPainter painter;
-        if (!painter.begin(&writer))
+        if (!painter.begin(&writer)) {
             throw calc::Failure("The PDF report could not be started");
+        }
         for (std::size_t i = 0; i < drivers.size(); ++i) {
-            if (i != 0)
+            if (i != 0) {
                 writer.newPage();
+            }
             DrawReportPage(painter, writer.resolution(), drivers[i], date);
         }
         painter.end();

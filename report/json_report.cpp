@@ -21,10 +21,12 @@ void AppendGroup(std::string& out, const analysis::DriverReport& driver, Group g
     bool first = true;
     for (std::size_t q = 0; q < QuantityCount; ++q) {
         const auto& info = Info(QuantityAt(q));
-        if (info.group != group)
+        if (info.group != group) {
             continue;
-        if (!first)
+        }
+        if (!first) {
             out += ',';
+        }
         first = false;
         AppendKey(out, info.symbol);
         if (!std::isfinite(driver.values[q])) {
@@ -41,8 +43,9 @@ void AppendGroup(std::string& out, const analysis::DriverReport& driver, Group g
 }
 
 std::string_view Status(const analysis::Check& check) {
-    if (!check.ran)
+    if (!check.ran) {
         return "not-run";
+    }
     return check.passed ? "passed" : "failed";
 }
 
@@ -53,15 +56,17 @@ void AppendJsonHead(std::string& out, const analysis::Resolutions& resolutions) 
     out += std::to_string(JsonVersion);
     out += ",\"units\":{";
     for (std::size_t q = 0; q < QuantityCount; ++q) {
-        if (q != 0)
+        if (q != 0) {
             out += ',';
+        }
         AppendKey(out, Info(QuantityAt(q)).symbol);
         AppendJsonString(out, Info(QuantityAt(q)).unit);
     }
     out += "},\"resolutions\":{";
     for (std::size_t i = 0; i < analysis::ReadingCount; ++i) {
-        if (i != 0)
+        if (i != 0) {
             out += ',';
+        }
         AppendKey(out, Info(QuantityAt(i)).symbol);
         out += "{\"amount\":";
         AppendJsonNumber(out, resolutions[i].amount);
@@ -71,8 +76,9 @@ void AppendJsonHead(std::string& out, const analysis::Resolutions& resolutions) 
 }
 
 void AppendJsonDriver(std::string& out, const FileReport& report, bool first) {
-    if (!first)
+    if (!first) {
         out += ",\n";
+    }
     const auto& driver = report.driver;
     out += "{\"file\":";
     AppendJsonString(out, report.file);
@@ -87,8 +93,9 @@ void AppendJsonDriver(std::string& out, const FileReport& report, bool first) {
     out += ",\"checks\":[";
     for (std::size_t i = 0; i < driver.checks.size(); ++i) {
         const auto& check = driver.checks[i];
-        if (i != 0)
+        if (i != 0) {
             out += ',';
+        }
         out += "{\"id\":";
         AppendJsonString(out, check.id);
         out += ",\"severity\":";
@@ -97,8 +104,9 @@ void AppendJsonDriver(std::string& out, const FileReport& report, bool first) {
         AppendJsonString(out, Status(check));
         out += ",\"involved\":[";
         for (std::size_t k = 0; k < check.involved.size(); ++k) {
-            if (k != 0)
+            if (k != 0) {
                 out += ',';
+            }
             AppendJsonString(out, Info(check.involved[k]).symbol);
         }
         out += "],\"message\":";

@@ -43,11 +43,13 @@ void AppendCharacter(std::string& out, char32_t c) {
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
     if (const auto characters = files::DecodeUtf8(text)) {
-        for (char32_t c : *characters)
+        for (char32_t c : *characters) {
             AppendCharacter(out, c);
+        }
     } else {
-        for (unsigned char byte : text)
+        for (unsigned char byte : text) {
             AppendCharacter(out, byte < 0x80 ? char32_t(byte) : U'\uFFFD');
+        }
     }
     out += '"';
 }

@@ -13,8 +13,9 @@ using analysis::QuantityCount;
 
 void Pad(std::string& out, std::string_view text, std::size_t width) {
     out += text;
-    if (text.size() < width)
+    if (text.size() < width) {
         out.append(width - text.size(), ' ');
+    }
 }
 
 void AppendGroup(std::string& out, const analysis::DriverReport& driver, Group group,
@@ -24,8 +25,9 @@ void AppendGroup(std::string& out, const analysis::DriverReport& driver, Group g
     out += '\n';
     for (std::size_t q = 0; q < QuantityCount; ++q) {
         const auto& info = Info(QuantityAt(q));
-        if (info.group != group)
+        if (info.group != group) {
             continue;
+        }
         const double value = driver.values[q];
         const double u = driver.uncertainties[q];
         out += "    ";
@@ -44,8 +46,9 @@ void AppendGroup(std::string& out, const analysis::DriverReport& driver, Group g
 }
 
 std::string_view Status(const analysis::Check& check) {
-    if (!check.ran)
+    if (!check.ran) {
         return "  --  ";
+    }
     return check.passed ? "  ok  " : " FAIL ";
 }
 

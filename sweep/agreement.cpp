@@ -24,8 +24,9 @@ Triple FromReadings(const CurveReadings& r, double re) {
 // by a relative noise of the given size.
 Curve Sampled(const Curve& curve, const DriverModel& model, double noise, std::mt19937& random) {
     Curve sampled = SampleModel(model, curve);
-    if (!(noise > 0))
+    if (!(noise > 0)) {
         return sampled;
+    }
     std::normal_distribution<double> scatter(0.0, noise);
     for (CurvePoint& p : sampled.points) {
         p.magnitude *= 1 + scatter(random);
@@ -50,8 +51,9 @@ std::vector<Comparison> CompareReadingsAndFit(const Curve& curve, const CurveRea
     bool predictable = true;
     try {
         const Triple clean = FromReadings(FindReadings(SampleModel(fit.model, curve), re), re);
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 3; ++k) {
             shift[k] = clean[k] - fitted[k];
+        }
     } catch (const CurveError&) {
         predictable = false;
     }

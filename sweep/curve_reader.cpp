@@ -24,34 +24,42 @@ std::vector<std::string_view> Columns(std::string_view line, Mark mark) {
     std::vector<std::string_view> columns;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && IsSeparator(line[i], mark))
+        while (i < line.size() && IsSeparator(line[i], mark)) {
             ++i;
+        }
         const std::size_t start = i;
-        while (i < line.size() && !IsSeparator(line[i], mark))
+        while (i < line.size() && !IsSeparator(line[i], mark)) {
             ++i;
-        if (i > start)
+        }
+        if (i > start) {
             columns.push_back(line.substr(start, i - start));
+        }
     }
     return columns;
 }
 
 double Number(std::string_view text, Mark mark, int line) {
     std::string digits(text);
-    if (mark == Mark::Comma)
+    if (mark == Mark::Comma) {
         std::replace(digits.begin(), digits.end(), ',', '.');
+    }
     std::string_view unsigned_ = digits;
-    if (!unsigned_.empty() && unsigned_.front() == '+')
+    if (!unsigned_.empty() && unsigned_.front() == '+') {
         unsigned_.remove_prefix(1);
+    }
     double value = 0.0;
     const auto [end, error] =
         std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), value);
-    if (error == std::errc::result_out_of_range)
+    if (error == std::errc::result_out_of_range) {
         throw CurveError(CurveProblem::NotFinite, line);
+    }
     const bool signTwice = text.front() == '+' && !unsigned_.empty() && unsigned_.front() == '-';
-    if (error != std::errc() || end != unsigned_.data() + unsigned_.size() || signTwice)
+    if (error != std::errc() || end != unsigned_.data() + unsigned_.size() || signTwice) {
         throw CurveError(CurveProblem::NotANumber, line, std::string(text));
-    if (!std::isfinite(value))
+    }
+    if (!std::isfinite(value)) {
         throw CurveError(CurveProblem::NotFinite, line);
+    }
     return value;
 }
 
@@ -61,8 +69,9 @@ std::vector<double> PointValues(std::string_view line, Mark mark, int lineNumber
     const std::vector<std::string_view> columns = Columns(line, mark);
     // A word among the numbers says more than a wrong count of columns.
     std::vector<double> values;
-    for (const std::string_view column : columns)
+    for (const std::string_view column : columns) {
         values.push_back(Number(column, mark, lineNumber));
+    }
     if (columns.size() < 2 || columns.size() > 3) {
         // "1,5" read as two numbers: commas that were meant as decimal marks.
         const bool commas = mark == Mark::Point && line.find(',') != std::string_view::npos;
@@ -78,12 +87,15 @@ bool IsComment(std::string_view line) {
 }
 
 std::string_view WithoutMarginsAndCr(std::string_view line) {
-    if (!line.empty() && line.back() == '\r')
+    if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
-    while (!line.empty() && IsSeparator(line.front(), Mark::Point))
+    }
+    while (!line.empty() && IsSeparator(line.front(), Mark::Point)) {
         line.remove_prefix(1);
-    while (!line.empty() && IsSeparator(line.back(), Mark::Point))
+    }
+    while (!line.empty() && IsSeparator(line.back(), Mark::Point)) {
         line.remove_suffix(1);
+    }
     return line;
 }
 
@@ -112,8 +124,9 @@ bool LooksLikeRadians(const Curve& curve) {
 // with decimal commas. Empty when it is no point in either way (a header line).
 std::optional<Mark> MarkOfFirstPoint(std::string_view line, int lineNumber) {
     for (const Mark mark : {Mark::Point, Mark::Comma}) {
-        if (mark == Mark::Comma && line.find(',') == std::string_view::npos)
+        if (mark == Mark::Comma && line.find(',') == std::string_view::npos) {
             break;
+        }
         try {
             (void)PointValues(line, mark, lineNumber);
             return mark;
@@ -126,8 +139,9 @@ std::optional<Mark> MarkOfFirstPoint(std::string_view line, int lineNumber) {
 } // namespace
 
 Curve ReadCurve(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF"))
+    if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);
+    }
 
     Curve curve;
     std::size_t columnCount = 0;
@@ -142,8 +156,9 @@ Curve ReadCurve(std::string_view text) {
         const std::size_t end = text.find('\n');
         const std::string_view line = WithoutMarginsAndCr(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.empty())
+        if (line.empty()) {
             continue;
+        }
 
         if (curve.points.empty()) {
             if (IsComment(line)) {
@@ -158,8 +173,9 @@ Curve ReadCurve(std::string_view text) {
                     try {
                         (void)PointValues(line, Mark::Point, lineNumber);
                     } catch (const CurveError& error) {
-                        if (error.problem() != CurveProblem::NotANumber)
+                        if (error.problem() != CurveProblem::NotANumber) {
                             numbersInHeader = error;
+                        }
                     }
                 }
                 continue;
@@ -170,34 +186,43 @@ Curve ReadCurve(std::string_view text) {
         }
 
         const std::vector<double> values = PointValues(line, mark, lineNumber);
-        if (columnCount != 0 && values.size() != columnCount)
+        if (columnCount != 0 && values.size() != columnCount) {
             throw CurveError(CurveProblem::ColumnCountChanges, lineNumber,
                              std::to_string(values.size()));
+        }
         columnCount = values.size();
 
         const CurvePoint point{values[0], values[1], values.size() > 2 ? values[2] : 0.0};
-        if (point.frequency <= 0)
+        if (point.frequency <= 0) {
             throw CurveError(CurveProblem::FrequencyNotAbove0, lineNumber);
-        if (point.magnitude <= 0)
+        }
+        if (point.magnitude <= 0) {
             throw CurveError(CurveProblem::ImpedanceNotAbove0, lineNumber);
-        if (!curve.points.empty() && point.frequency <= curve.points.back().frequency)
+        }
+        if (!curve.points.empty() && point.frequency <= curve.points.back().frequency) {
             throw CurveError(CurveProblem::FrequencyNotRising, lineNumber);
+        }
         curve.points.push_back(point);
     }
-    if (curve.points.empty() && numbersInHeader)
+    if (curve.points.empty() && numbersInHeader) {
         throw *numbersInHeader;
-    if (curve.points.size() < MinimumPoints)
+    }
+    if (curve.points.size() < MinimumPoints) {
         throw CurveError(CurveProblem::TooFewPoints, 0, std::to_string(curve.points.size()));
+    }
     curve.hasPhase = columnCount == 3;
     curve.decimalComma = mark == Mark::Comma;
     if (curve.hasPhase) {
-        if (TitlesRadians(lastTitle))
+        if (TitlesRadians(lastTitle)) {
             curve.radians = RadiansBecause::ColumnTitle;
-        else if (LooksLikeRadians(curve))
+        } else if (LooksLikeRadians(curve)) {
             curve.radians = RadiansBecause::Range;
-        if (curve.radians != RadiansBecause::No)
-            for (CurvePoint& p : curve.points)
+        }
+        if (curve.radians != RadiansBecause::No) {
+            for (CurvePoint& p : curve.points) {
                 p.phase *= 180 / std::numbers::pi;
+            }
+        }
     }
     return curve;
 }

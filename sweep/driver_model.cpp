@@ -23,8 +23,9 @@ Complex CoilReactance(const DriverModel& m, double frequency) {
     case CoilKind::SemiLR3: {
         const Complex admittance = 1.0 / m.R2 + 1.0 / (s * m.L2) + 1.0 / (m.K * std::sqrt(s));
         Complex z = s * m.Le + 1.0 / admittance;
-        if (HasSection3(m.coil))
+        if (HasSection3(m.coil)) {
             z += s * m.L3 * m.R3 / (m.R3 + s * m.L3);
+        }
         return z;
     }
     }
@@ -39,8 +40,9 @@ Complex MotionalImpedance(const DriverModel& m, double frequency, double massFac
     const Complex s(0.0, omega);
     const double cmes = m.Qms / (omegaS * m.Res) * massFactor;
     Complex lces = m.Res / (omegaS * m.Qms);
-    if (m.creep != 0.0)
+    if (m.creep != 0.0) {
         lces *= 1.0 - m.creep * std::log10(s / omegaS);
+    }
     return 1.0 / (1 / m.Res + 1.0 / (s * lces) + s * cmes);
 }
 

@@ -36,14 +36,16 @@ struct Layout {
 
     Layout(const ModelChoice& choice, std::size_t weightedCurves) {
         le = size++;
-        if (choice.coil == CoilKind::Leach)
+        if (choice.coil == CoilKind::Leach) {
             exponent = size++;
+        }
         if (HasSection2(choice.coil)) {
             r2 = size++;
             l2 = size++;
         }
-        if (HasSemiInductance(choice.coil))
+        if (HasSemiInductance(choice.coil)) {
             k = size++;
+        }
         if (HasSection3(choice.coil)) {
             r3 = size++;
             l3 = size++;
@@ -51,12 +53,15 @@ struct Layout {
         res = size++;
         qms = size++;
         fs = size++;
-        if (choice.creep)
+        if (choice.creep) {
             creep = size++;
-        if (weightedCurves > 0)
+        }
+        if (weightedCurves > 0) {
             mms = size++;
-        for (std::size_t i = 0; i < weightedCurves; ++i)
+        }
+        for (std::size_t i = 0; i < weightedCurves; ++i) {
             loss.push_back(size++);
+        }
     }
 };
 
@@ -70,14 +75,16 @@ Parameters Decode(const Layout& layout, const double* x, const DriverModel& fixe
     Parameters p{fixed, 0.0, {}};
     DriverModel& m = p.model;
     m.Le = std::exp(x[layout.le]);
-    if (layout.exponent != None)
+    if (layout.exponent != None) {
         m.LeExponent = x[layout.exponent];
+    }
     if (layout.r2 != None) {
         m.R2 = std::exp(x[layout.r2]);
         m.L2 = std::exp(x[layout.l2]);
     }
-    if (layout.k != None)
+    if (layout.k != None) {
         m.K = std::exp(x[layout.k]);
+    }
     if (layout.r3 != None) {
         m.R3 = std::exp(x[layout.r3]);
         m.L3 = std::exp(x[layout.l3]);
@@ -85,12 +92,15 @@ Parameters Decode(const Layout& layout, const double* x, const DriverModel& fixe
     m.Res = std::exp(x[layout.res]);
     m.Qms = std::exp(x[layout.qms]);
     m.Fs = std::exp(x[layout.fs]);
-    if (layout.creep != None)
+    if (layout.creep != None) {
         m.creep = x[layout.creep];
-    if (layout.mms != None)
+    }
+    if (layout.mms != None) {
         p.mms = std::exp(x[layout.mms]);
-    for (const int k : layout.loss)
+    }
+    for (const int k : layout.loss) {
         p.loss.push_back(std::exp(x[k]));
+    }
     return p;
 }
 
@@ -98,14 +108,16 @@ Vector Encode(const Layout& layout, const Parameters& p) {
     const DriverModel& m = p.model;
     Vector x(layout.size);
     x[layout.le] = std::log(m.Le);
-    if (layout.exponent != None)
+    if (layout.exponent != None) {
         x[layout.exponent] = m.LeExponent;
+    }
     if (layout.r2 != None) {
         x[layout.r2] = std::log(m.R2);
         x[layout.l2] = std::log(m.L2);
     }
-    if (layout.k != None)
+    if (layout.k != None) {
         x[layout.k] = std::log(m.K);
+    }
     if (layout.r3 != None) {
         x[layout.r3] = std::log(m.R3);
         x[layout.l3] = std::log(m.L3);
@@ -113,12 +125,15 @@ Vector Encode(const Layout& layout, const Parameters& p) {
     x[layout.res] = std::log(m.Res);
     x[layout.qms] = std::log(m.Qms);
     x[layout.fs] = std::log(m.Fs);
-    if (layout.creep != None)
+    if (layout.creep != None) {
         x[layout.creep] = m.creep;
-    if (layout.mms != None)
+    }
+    if (layout.mms != None) {
         x[layout.mms] = std::log(p.mms);
-    for (std::size_t i = 0; i < layout.loss.size(); ++i)
+    }
+    for (std::size_t i = 0; i < layout.loss.size(); ++i) {
         x[layout.loss[i]] = i < p.loss.size() ? std::log(p.loss[i]) : 0.0;
+    }
     return x;
 }
 
@@ -144,10 +159,11 @@ Block MakeBlock(const Curve& curve, double mass, int weighted) {
     block.mass = mass;
     block.weighted = weighted;
     block.points.reserve(curve.points.size());
-    for (const CurvePoint& p : curve.points)
+    for (const CurvePoint& p : curve.points) {
         block.points.push_back({p.frequency, 1 / p.magnitude,
                                 curve.hasPhase ? std::polar(1.0, p.phase * std::numbers::pi / 180)
                                                : Complex(1.0, 0.0)});
+    }
     return block;
 }
 
@@ -159,8 +175,9 @@ std::vector<Block> Thinned(const std::vector<Block>& blocks, std::size_t maxPoin
         const std::size_t stride = (block.points.size() + maxPoints - 1) / maxPoints;
         if (stride > 1) {
             t.points.clear();
-            for (std::size_t i = 0; i < block.points.size(); i += stride)
+            for (std::size_t i = 0; i < block.points.size(); i += stride) {
                 t.points.push_back(block.points[i]);
+            }
         }
         thinned.push_back(std::move(t));
     }
@@ -174,8 +191,9 @@ public:
 
     int values() const {
         int n = 0;
-        for (const Block& b : blocks_)
+        for (const Block& b : blocks_) {
             n += b.values();
+        }
         return n;
     }
 
@@ -254,17 +272,21 @@ bool Usable(const Parameters& p, const Layout& layout) {
                              m.L3, m.Res,        m.Qms, m.Fs, m.creep, p.mms};
     const auto finite = [](double v) { return std::isfinite(v); };
     if (!std::all_of(std::begin(values), std::end(values), finite) ||
-        !std::all_of(p.loss.begin(), p.loss.end(), finite))
+        !std::all_of(p.loss.begin(), p.loss.end(), finite)) {
         return false;
-    if (!(m.Res > 0 && m.Qms > 0 && m.Fs > 0))
+    }
+    if (!(m.Res > 0 && m.Qms > 0 && m.Fs > 0)) {
         return false;
+    }
     // A resonance so broad that its width F2 − F1, or so faint that its Qes, is no number is
     // none: a solver that ran off to Qms of 1e-229 has found no driver.
     if (!std::isfinite(std::sqrt((m.Re + m.Res) / m.Re) * m.Fs / m.Qms) ||
-        !std::isfinite(ElectricalQ(m)))
+        !std::isfinite(ElectricalQ(m))) {
         return false;
-    if (layout.exponent != None && !(m.LeExponent > 0 && m.LeExponent <= 1.5))
+    }
+    if (layout.exponent != None && !(m.LeExponent > 0 && m.LeExponent <= 1.5)) {
         return false;
+    }
     return layout.mms == None || p.mms > 0;
 }
 
@@ -288,8 +310,9 @@ Solution Solve(const Problem& problem, Vector x) {
     Solution solution{x};
     Vector residuals(m);
     if (Usable(Decode(problem.layout(), x.data(), problem.fixed()), problem.layout()) &&
-        problem.Evaluate(x.data(), residuals.data()))
+        problem.Evaluate(x.data(), residuals.data())) {
         solution.sumOfSquares = residuals.squaredNorm();
+    }
     return solution;
 }
 
@@ -303,26 +326,31 @@ Solution Solve(const Problem& problem, Vector x) {
 std::optional<Matrix> Covariance(const Problem& problem, const Vector& x, const Vector& r,
                                  const std::vector<int>& driverParameters) {
     const double freedom = static_cast<double>(r.size() - x.size());
-    if (freedom <= 0)
+    if (freedom <= 0) {
         return std::nullopt;
+    }
     Matrix jacobian(r.size(), x.size());
     Vector plus(r.size()), minus(r.size());
     for (Eigen::Index k = 0; k < x.size(); ++k) {
         const double step = 1e-6 * std::max(1.0, std::abs(x[k]));
         Vector shifted = x;
         shifted[k] = x[k] + step;
-        if (!problem.Evaluate(shifted.data(), plus.data()))
+        if (!problem.Evaluate(shifted.data(), plus.data())) {
             return std::nullopt;
+        }
         shifted[k] = x[k] - step;
-        if (!problem.Evaluate(shifted.data(), minus.data()))
+        if (!problem.Evaluate(shifted.data(), minus.data())) {
             return std::nullopt;
+        }
         jacobian.col(k) = (plus - minus) / (2 * step);
     }
     std::vector<int> coil;
-    for (int k = 0; k < x.size(); ++k)
+    for (int k = 0; k < x.size(); ++k) {
         if (std::find(driverParameters.begin(), driverParameters.end(), k) ==
-            driverParameters.end())
+            driverParameters.end()) {
             coil.push_back(k);
+        }
+    }
     const auto columns = [&](const std::vector<int>& which) {
         Matrix m(r.size(), static_cast<Eigen::Index>(which.size()));
         for (std::size_t i = 0; i < which.size(); ++i) {
@@ -343,17 +371,20 @@ std::optional<Matrix> Covariance(const Problem& problem, const Vector& x, const 
         schur -= cross * coilBlock.pseudoInverse() * cross.transpose();
     }
     const Eigen::FullPivLU<Matrix> lu(schur);
-    if (!lu.isInvertible())
+    if (!lu.isInvertible()) {
         return std::nullopt;
+    }
     const Matrix inverse = lu.inverse() * (r.squaredNorm() / freedom);
     Matrix covariance =
         Matrix::Constant(x.size(), x.size(), std::numeric_limits<double>::quiet_NaN());
-    for (std::size_t i = 0; i < driverParameters.size(); ++i)
-        for (std::size_t j = 0; j < driverParameters.size(); ++j)
+    for (std::size_t i = 0; i < driverParameters.size(); ++i) {
+        for (std::size_t j = 0; j < driverParameters.size(); ++j) {
             covariance(driverParameters[i], driverParameters[j]) =
                 inverse(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(j)) /
                 (jacobian.col(driverParameters[i]).norm() *
                  jacobian.col(driverParameters[j]).norm());
+        }
+    }
     return covariance;
 }
 
@@ -402,14 +433,16 @@ std::vector<DriverModel> CoilStarts(const Curve& curve, DriverModel start, CoilK
         break;
     case CoilKind::SemiLR3:
         // The extra section's corner R3/L3 may lie below or above the semi-inductance's.
-        for (DriverModel semi : CoilStarts(curve, start, CoilKind::Semi))
-            for (const double l3 : {0.3, 3.0})
+        for (DriverModel semi : CoilStarts(curve, start, CoilKind::Semi)) {
+            for (const double l3 : {0.3, 3.0}) {
                 for (const double r3 : {0.05, 0.5}) {
                     semi.coil = coil;
                     semi.L3 = l3 * inductance;
                     semi.R3 = r3 * semi.R2;
                     starts.push_back(semi);
                 }
+            }
+        }
         break;
     }
     return starts;
@@ -419,8 +452,9 @@ std::vector<DriverModel> CoilStarts(const Curve& curve, DriverModel start, CoilK
 
 FitRating RateFit(double relativeRms, double noise) {
     const double ratio = relativeRms / std::max(noise, NoiseFloor);
-    if (!(ratio <= PoorRatio)) // NaN too
+    if (!(ratio <= PoorRatio)) { // NaN too
         return FitRating::Poor;
+    }
     return ratio <= 1.5 ? FitRating::Excellent : ratio <= 3 ? FitRating::Good : FitRating::Fair;
 }
 
@@ -475,16 +509,18 @@ std::string FitModelName(const ModelChoice& choice) {
 
 ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted,
                    const CurveReadings& readings, double re, ModelChoice choice) {
-    if (!(re > 0) || !(readings.Rmax > re) || !(readings.Fs > 0))
+    if (!(re > 0) || !(readings.Rmax > re) || !(readings.Fs > 0)) {
         throw CurveError(CurveProblem::FitFailed);
+    }
     DriverModel start;
     start.coil = choice.coil;
     start.Re = re;
     start.Fs = readings.Fs;
     start.Res = readings.Rmax - re;
     start.Qms = readings.F2 > readings.F1 ? ReadingsQms(readings, re) : 5.0;
-    if (!std::isfinite(start.Qms) || !(start.Qms > 0))
+    if (!std::isfinite(start.Qms) || !(start.Qms > 0)) {
         start.Qms = 5.0;
+    }
 
     // The moving mass from the shift of each weighted curve's peak: m/((Fs/FsLoaded)² − 1).
     double mms = 0.0;
@@ -492,8 +528,9 @@ ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted
         double guess = w.mass;
         try {
             const double ratio = readings.Fs / FindResonance(*w.curve, re).Fs;
-            if (ratio > 1.001)
+            if (ratio > 1.001) {
                 guess = w.mass / (ratio * ratio - 1);
+            }
         } catch (const CurveError&) {
         }
         mms = std::max(mms, guess);
@@ -503,8 +540,9 @@ ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted
     std::vector<Block> blocks{MakeBlock(free, 0.0, None)};
     for (std::size_t i = 0; i < weighted.size(); ++i) {
         const WeightedCurve& w = weighted[i];
-        if (w.curve == nullptr || !(w.mass > 0))
+        if (w.curve == nullptr || !(w.mass > 0)) {
             throw CurveError(CurveProblem::FitFailed);
+        }
         blocks.push_back(MakeBlock(*w.curve, w.mass, static_cast<int>(i)));
     }
     // Each start costs as much as the curves have points, and where the minima lie a thousand
@@ -512,30 +550,36 @@ ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted
     // copy, and only the best one goes on to all the points; should that fail, every start does.
     const Problem coarse(Thinned(blocks, 1000), layout, start);
     const Problem problem(std::move(blocks), layout, start);
-    if (problem.values() <= layout.size)
+    if (problem.values() <= layout.size) {
         throw CurveError(CurveProblem::FitFailed);
+    }
     std::vector<Vector> starts;
-    for (const DriverModel& coilStart : CoilStarts(free, start, choice.coil))
+    for (const DriverModel& coilStart : CoilStarts(free, start, choice.coil)) {
         starts.push_back(Encode(layout, Parameters{coilStart, mms, {}}));
+    }
     const auto bestOf = [&](const Problem& on, const std::vector<Vector>& from) {
         Solution best;
         for (const Vector& x : from) {
             Solution s = Solve(on, x);
-            if (s.sumOfSquares < best.sumOfSquares)
+            if (s.sumOfSquares < best.sumOfSquares) {
                 best = std::move(s);
+            }
         }
         return best;
     };
     Solution best;
     if (coarse.values() < problem.values() && coarse.values() > layout.size) {
         const Solution rough = bestOf(coarse, starts);
-        if (std::isfinite(rough.sumOfSquares))
+        if (std::isfinite(rough.sumOfSquares)) {
             best = Solve(problem, rough.x);
+        }
     }
-    if (!std::isfinite(best.sumOfSquares))
+    if (!std::isfinite(best.sumOfSquares)) {
         best = bestOf(problem, starts);
-    if (!std::isfinite(best.sumOfSquares))
+    }
+    if (!std::isfinite(best.sumOfSquares)) {
         throw CurveError(CurveProblem::FitFailed);
+    }
 
     ModelFit fit;
     const Parameters p = Decode(layout, best.x.data(), problem.fixed());
@@ -547,16 +591,19 @@ ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted
     problem.Evaluate(best.x.data(), r.data());
     fit.relativeRms = r.stableNorm() / std::sqrt(static_cast<double>(r.size()));
     fit.noise = problem.Noise(r);
-    if (!std::isfinite(fit.relativeRms) || !std::isfinite(fit.noise))
+    if (!std::isfinite(fit.relativeRms) || !std::isfinite(fit.noise)) {
         throw CurveError(CurveProblem::FitFailed);
+    }
     fit.rating = RateFit(fit.relativeRms, fit.noise);
 
     const double unknown = std::numeric_limits<double>::quiet_NaN();
     fit.fsError = fit.qmsError = fit.qesError = fit.mmsError = unknown;
     std::vector<int> driverParameters{layout.res, layout.qms, layout.fs};
-    for (const int k : {layout.creep, layout.mms})
-        if (k != None)
+    for (const int k : {layout.creep, layout.mms}) {
+        if (k != None) {
             driverParameters.push_back(k);
+        }
+    }
     if (const std::optional<Matrix> c = Covariance(problem, best.x, r, driverParameters)) {
         fit.fsError = fit.model.Fs * RelativeError(*c, layout.fs);
         fit.qmsError = fit.model.Qms * RelativeError(*c, layout.qms);
@@ -564,18 +611,22 @@ ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted
         const double qesVariance = (*c)(layout.qms, layout.qms) + (*c)(layout.res, layout.res) -
                                    2 * (*c)(layout.qms, layout.res);
         fit.qesError = ElectricalQ(fit.model) * (qesVariance < 0 ? 0.0 : std::sqrt(qesVariance));
-        if (layout.mms != None)
+        if (layout.mms != None) {
             fit.mmsError = p.mms * RelativeError(*c, layout.mms);
+        }
         // A parameter that barely moves the residuals passes the rank test, yet its error runs
         // past the largest double: the curves cannot tell it either.
-        for (double* error : {&fit.fsError, &fit.qmsError, &fit.qesError, &fit.mmsError})
-            if (std::isinf(*error))
+        for (double* error : {&fit.fsError, &fit.qmsError, &fit.qesError, &fit.mmsError}) {
+            if (std::isinf(*error)) {
                 *error = unknown;
+            }
+        }
     }
     if (layout.mms != None) {
         fit.mms = p.mms;
-        for (const WeightedCurve& w : weighted)
+        for (const WeightedCurve& w : weighted) {
             fit.loadedFs.push_back(fit.model.Fs / std::sqrt(1 + w.mass / p.mms));
+        }
     }
     return fit;
 }

@@ -36,8 +36,9 @@ void RefinePeak(const CurvePoint& left, const CurvePoint& top, const CurvePoint&
     const double curvature = (d1 - d0) / (x2 - x0); // half the second derivative
     readings.Fs = top.frequency;
     readings.Rmax = top.magnitude;
-    if (!(curvature < 0))
+    if (!(curvature < 0)) {
         return; // flat top: the highest point is as good as any
+    }
     // y = y1 + d·(x − x1) + c·(x − x1)², d the slope at x1
     const double slope = d0 + curvature * (x1 - x0);
     const double shift = std::clamp(-slope / (2 * curvature), x0 - x1, x2 - x1);
@@ -53,11 +54,13 @@ using Point = std::vector<CurvePoint>::const_iterator;
 // How far a peak stands above the higher of the two valleys that part it from higher ground.
 double Prominence(const std::vector<CurvePoint>& points, Point peak) {
     double leftValley = peak->magnitude;
-    for (Point p = peak; p != points.begin() && (p - 1)->magnitude <= peak->magnitude;)
+    for (Point p = peak; p != points.begin() && (p - 1)->magnitude <= peak->magnitude;) {
         leftValley = std::min(leftValley, (--p)->magnitude);
+    }
     double rightValley = peak->magnitude;
-    for (Point p = peak + 1; p != points.end() && p->magnitude <= peak->magnitude; ++p)
+    for (Point p = peak + 1; p != points.end() && p->magnitude <= peak->magnitude; ++p) {
         rightValley = std::min(rightValley, p->magnitude);
+    }
     return peak->magnitude - std::max(leftValley, rightValley);
 }
 
@@ -70,8 +73,9 @@ Point MostProminentPeak(const std::vector<CurvePoint>& points) {
     });
     double bestProminence = -1;
     for (Point p = points.begin() + (points.empty() ? 0 : 1); p + 1 < points.end(); ++p) {
-        if (p->magnitude <= (p - 1)->magnitude || p->magnitude < (p + 1)->magnitude)
+        if (p->magnitude <= (p - 1)->magnitude || p->magnitude < (p + 1)->magnitude) {
             continue;
+        }
         const double prominence = Prominence(points, p);
         if (prominence > bestProminence) {
             bestProminence = prominence;
@@ -83,13 +87,16 @@ Point MostProminentPeak(const std::vector<CurvePoint>& points) {
 
 // The resonance's point, with a neighbour on each side. Throws CurveError.
 Point Resonance(const std::vector<CurvePoint>& points, double re) {
-    if (!(re > 0) || !std::isfinite(re))
+    if (!(re > 0) || !std::isfinite(re)) {
         throw CurveError(CurveProblem::ReNotPositive);
+    }
     const Point top = MostProminentPeak(points);
-    if (top == points.end() || !(top->magnitude > re))
+    if (top == points.end() || !(top->magnitude > re)) {
         throw CurveError(CurveProblem::PeakNotAboveRe);
-    if (top == points.begin() || top + 1 == points.end())
+    }
+    if (top == points.begin() || top + 1 == points.end()) {
         throw CurveError(CurveProblem::PeakAtEnd);
+    }
     return top;
 }
 
@@ -118,24 +125,29 @@ CurveReadings FindReadings(const Curve& curve, double re) {
 
     // The crossings nearest to the peak on each side.
     auto below = top;
-    while (below != points.begin() && below->magnitude > readings.R12)
+    while (below != points.begin() && below->magnitude > readings.R12) {
         --below;
-    if (below->magnitude > readings.R12)
+    }
+    if (below->magnitude > readings.R12) {
         throw CurveError(CurveProblem::NoF1);
+    }
     readings.F1 = LogFrequencyAt(*below, *(below + 1), readings.R12);
     auto above = top;
-    while (above + 1 != points.end() && above->magnitude > readings.R12)
+    while (above + 1 != points.end() && above->magnitude > readings.R12) {
         ++above;
-    if (above->magnitude > readings.R12)
+    }
+    if (above->magnitude > readings.R12) {
         throw CurveError(CurveProblem::NoF2);
+    }
     readings.F2 = LogFrequencyAt(*(above - 1), *above, readings.R12);
 
     const auto after1k = std::lower_bound(points.begin(), points.end(), 1000.0,
                                           [](const auto& p, double f) { return p.frequency < f; });
-    if (after1k != points.end() && after1k->frequency == 1000.0)
+    if (after1k != points.end() && after1k->frequency == 1000.0) {
         readings.Z1k = after1k->magnitude;
-    else if (after1k != points.end() && after1k != points.begin())
+    } else if (after1k != points.end() && after1k != points.begin()) {
         readings.Z1k = MagnitudeAt(*(after1k - 1), *after1k, 1000.0);
+    }
     // Extreme curves (frequencies near the top of the double range) can overflow on the way.
     const double values[] = {readings.Fs,
                              readings.Rmax,
@@ -145,9 +157,11 @@ CurveReadings FindReadings(const Curve& curve, double re) {
                              readings.Z1k.value_or(0.0),
                              ReadingsQms(readings, re),
                              ReadingsQes(readings, re)};
-    for (const double value : values)
-        if (!std::isfinite(value))
+    for (const double value : values) {
+        if (!std::isfinite(value)) {
             throw CurveError(CurveProblem::NotFinite);
+        }
+    }
     return readings;
 }
 

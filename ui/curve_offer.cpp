@@ -13,16 +13,18 @@
 namespace vufelor::ui {
 
 std::optional<OpenKind> ConfirmOpenKind(QWidget* parent, const FileToOpen& chosen) {
-    if (chosen.kind != OpenKind::ParameterFile)
+    if (chosen.kind != OpenKind::ParameterFile) {
         return chosen.kind;
+    }
     std::string bytes;
     try {
         bytes = files::ReadWholeFile(chosen.path);
     } catch (...) {
         return chosen.kind; // opening it says what is wrong, as it always has
     }
-    if (files::JudgeFileContent(chosen.path, bytes) != files::FileContent::Curve)
+    if (files::JudgeFileContent(chosen.path, bytes) != files::FileContent::Curve) {
         return chosen.kind;
+    }
 
     const QString name = QFileInfo(files::QtFromPath(chosen.path)).fileName();
     QMessageBox box(QMessageBox::Question,
@@ -38,10 +40,12 @@ std::optional<OpenKind> ConfirmOpenKind(QWidget* parent, const FileToOpen& chose
     box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
     box.setDefaultButton(free);
     box.exec();
-    if (box.clickedButton() == free)
+    if (box.clickedButton() == free) {
         return OpenKind::FreeAirCurve;
-    if (box.clickedButton() == loaded)
+    }
+    if (box.clickedButton() == loaded) {
         return OpenKind::LoadedCurve;
+    }
     return std::nullopt;
 }
 

@@ -39,8 +39,9 @@ std::vector<QString> Notes(const CurveSession& session) {
         notes.push_back(
             QStringLiteral("Le %1 мГн, индуктивность на 1 кГц %2 мГн")
                 .arg(Value(1000 * m.Le, 3), Value(sweep::InductanceAt1kHzMillihenry(m), 3)));
-        if (fit.mms)
+        if (fit.mms) {
             notes.push_back(QStringLiteral("Mms %1 г").arg(Value(*fit.mms)));
+        }
     }
     if (curves.free) {
         const sweep::CurveReadings& r = curves.readings;
@@ -127,8 +128,9 @@ void OpenCurveAndShow(QWidget* owner, calc::FieldAccess& fields, const std::stri
                       bool withWeight) {
     auto* window =
         owner->findChild<CurveWindow*>(QStringLiteral("curveWindow"), Qt::FindDirectChildrenOnly);
-    if (window == nullptr)
+    if (window == nullptr) {
         window = new CurveWindow(owner);
+    }
     window->session().Open(fields, path, withWeight);
     window->update();
     window->show();

@@ -39,8 +39,9 @@ namespace {
 QString AsFileName(const std::string& modelName) {
     QString name = QString::fromStdString(modelName).trimmed();
     for (QChar& c : name) {
-        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
+        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c)) {
             c = u'_';
+        }
     }
     return name;
 }
@@ -100,8 +101,9 @@ std::optional<FileToOpen> AskFileToOpen(QWidget* parent) {
     QString filter = OpenFilters().front();
     const QString path = QFileDialog::getOpenFileName(
         parent, QString(), StartFolder(), OpenFilters().join(QStringLiteral(";;")), &filter);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         return std::nullopt;
+    }
     RememberFolderOf(path);
     const auto kind = static_cast<OpenKind>(std::max<qsizetype>(0, OpenFilters().indexOf(filter)));
     return FileToOpen{files::PathFromQt(path), kind};
@@ -123,8 +125,9 @@ std::optional<SaveChoice> AskFileToSave(QWidget* parent, const std::string& mode
     if (!proposed.isEmpty()) {
         dialog.selectFile(proposed);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
+    }
     const SaveFilter& chosen = FilterNamed(dialog.selectedNameFilter());
     QString path = dialog.selectedFiles().first();
     // A type chosen without the dialog's list (by a program driving it) set no default suffix.

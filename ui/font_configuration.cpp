@@ -25,8 +25,9 @@ FontConfigurationLoader::~FontConfigurationLoader() {
 }
 
 void FontConfigurationLoader::wait() {
-    if (thread_.joinable())
+    if (thread_.joinable()) {
         thread_.join();
+    }
 }
 
 } // namespace vufelor::ui

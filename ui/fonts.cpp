@@ -11,8 +11,9 @@ namespace vufelor::ui {
 // That search took a fifth of the start-up's work, so the controls name an installed face.
 QString InstalledFace(const QString& face) {
     static const QStringList installed = QFontDatabase::families();
-    if (installed.contains(face, Qt::CaseInsensitive))
+    if (installed.contains(face, Qt::CaseInsensitive)) {
         return face;
+    }
     return QStringLiteral("Liberation Sans");
 }
 
@@ -27,21 +28,25 @@ namespace {
 void ApplyFont(QWidget* control) {
     const QVariant face = control->property("fontFace");
     const QVariant pixels = control->property("fontPixels");
-    if (!face.isValid() && !pixels.isValid())
+    if (!face.isValid() && !pixels.isValid()) {
         return;
+    }
     QFont font = control->font();
-    if (face.isValid())
+    if (face.isValid()) {
         font.setFamilies({InstalledFace(face.toString())});
-    if (pixels.isValid())
+    }
+    if (pixels.isValid()) {
         font.setPixelSize(pixels.toInt());
+    }
     control->setFont(font);
 }
 
 } // namespace
 
 void ApplyFonts(QWidget* root) {
-    for (QWidget* control : root->findChildren<QWidget*>())
+    for (QWidget* control : root->findChildren<QWidget*>()) {
         ApplyFont(control);
+    }
 }
 
 } // namespace vufelor::ui

@@ -32,10 +32,11 @@ namespace {
 // size keeps it, and grows where this system's font draws its text a pixel or two wider.
 // Label37 alone keeps its size and cuts a longer text at its right edge ("clipsText").
 void FitToText(QLabel* label) {
-    if (label->property("autoSize").toBool())
+    if (label->property("autoSize").toBool()) {
         label->adjustSize();
-    else if (!label->property("clipsText").toBool())
+    } else if (!label->property("clipsText").toBool()) {
         label->resize(label->size().expandedTo(label->sizeHint()));
+    }
 }
 
 QString FromUtf8(std::string_view text) {
@@ -54,8 +55,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, WindowFrame) {
     setFont(vufelor::ui::WindowFont());
     ui.setupUi(this);
     vufelor::ui::ApplyFonts(this);
-    for (QLabel* label : findChildren<QLabel*>())
+    for (QLabel* label : findChildren<QLabel*>()) {
         FitToText(label);
+    }
     vufelor::ui::ApplyHintTiming(this);
 
     // The window stands on the button-face colour; labels have no background of their own.
@@ -93,17 +95,20 @@ void TForm1::wire(QPushButton* button, void (TForm1::*handler)()) {
 
 QWidget* TForm1::control(std::string_view name) const {
     auto* found = findChild<QWidget*>(FromUtf8(name), Qt::FindDirectChildrenOnly);
-    if (found == nullptr)
+    if (found == nullptr) {
         throw std::invalid_argument("The window has no field named " + std::string(name));
+    }
     return found;
 }
 
 std::string TForm1::text(std::string_view name) const {
     QWidget* field = control(name);
-    if (auto* edit = qobject_cast<QLineEdit*>(field))
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) {
         return edit->text().toStdString();
-    if (auto* label = qobject_cast<QLabel*>(field))
+    }
+    if (auto* label = qobject_cast<QLabel*>(field)) {
         return label->text().toStdString();
+    }
     throw std::invalid_argument("The control " + std::string(name) + " holds no text");
 }
 
@@ -147,8 +152,9 @@ void TForm1::Button5Click() {
 // otherwise.
 void TForm1::Button6Click() {
     const std::optional<vufelor::ui::FileToOpen> chosen = vufelor::ui::AskFileToOpen(this);
-    if (!chosen)
+    if (!chosen) {
         return;
+    }
     open(chosen->path, chosen->kind);
 }
 
@@ -161,8 +167,9 @@ void TForm1::openCurveFile(const std::string& path) {
 void TForm1::open(const std::string& path, vufelor::ui::OpenKind chosen) {
     const std::optional<vufelor::ui::OpenKind> kind =
         vufelor::ui::ConfirmOpenKind(this, vufelor::ui::FileToOpen{path, chosen});
-    if (!kind)
+    if (!kind) {
         return;
+    }
     if (*kind == vufelor::ui::OpenKind::ParameterFile) {
         vufelor::files::OpenParameterFile(record_, *this, [&] { return std::optional(path); });
         return;
@@ -174,8 +181,9 @@ void TForm1::open(const std::string& path, vufelor::ui::OpenKind chosen) {
 // PDF report, or the driver for another program.
 void TForm1::Button7Click() {
     const auto choice = vufelor::ui::AskFileToSave(this, text(vufelor::calc::field::ModelName));
-    if (!choice)
+    if (!choice) {
         return;
+    }
     switch (choice->type) {
     case vufelor::ui::SaveType::ParameterFile:
         vufelor::files::SaveParameterFile(record_, *this,
@@ -195,8 +203,9 @@ void TForm1::Button7Click() {
 }
 
 void TForm1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange)
+    if (event->type() == QEvent::LocaleChange) {
         separator_ = vufelor::ui::SystemSeparator();
+    }
     QWidget::changeEvent(event);
 }
 

@@ -15,8 +15,9 @@ public:
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
                   const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override {
-        if (hint == SH_ToolTip_WakeUpDelay)
+        if (hint == SH_ToolTip_WakeUpDelay) {
             return 500;
+        }
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
@@ -29,8 +30,9 @@ void ApplyHintTiming(QWidget* root) {
     auto* style = new HintStyle(QStyleFactory::create(QApplication::style()->name()));
     style->setParent(root);
     for (QWidget* control : root->findChildren<QWidget*>()) {
-        if (!control->toolTip().isEmpty())
+        if (!control->toolTip().isEmpty()) {
             control->setStyle(style);
+        }
     }
 }
 

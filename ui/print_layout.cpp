@@ -19,8 +19,9 @@ void SetBackground(QWidget& window, const QColor& colour) {
 }
 
 void SetShown(std::initializer_list<QWidget*> controls, bool shown) {
-    for (QWidget* control : controls)
+    for (QWidget* control : controls) {
         control->setVisible(shown);
+    }
 }
 
 // Both layouts make their changes in the same order; only the values differ.

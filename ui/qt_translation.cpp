@@ -19,8 +19,9 @@ bool LoadQtTranslation(QCoreApplication& application) {
         // Tries each of the system's languages in turn ("ru_RU", then "ru").
         if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
                              folder) &&
-            QCoreApplication::installTranslator(translator))
+            QCoreApplication::installTranslator(translator)) {
             return true;
+        }
     }
     delete translator;
     return false;

@@ -18,8 +18,9 @@ constexpr qreal WindowDotsPerInch = 96;
 
 void PrintWindow(QWidget& window) {
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    if (printer.isNull())
+    if (printer.isNull()) {
         throw calc::Failure("There is no default printer currently selected");
+    }
     QPrinter job(printer, QPrinter::HighResolution);
     PrintWindow(window, job);
 }
@@ -31,15 +32,17 @@ void PrintWindow(QWidget& window, QPrinter& printer) {
     printer.setDocName(window.windowTitle());
 
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
         throw calc::Failure("The printer could not start the print job");
+    }
     // From here on the painter's destructor ends the job should anything throw.
     const QPixmap image = window.grab();
     const qreal scale = printer.resolution() / WindowDotsPerInch;
     painter.drawPixmap(QRectF(QPointF(0, 0), image.deviceIndependentSize() * scale), image,
                        QRectF(image.rect()));
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
+    if (!painter.end() || printer.printerState() == QPrinter::Error) {
         throw calc::Failure("The print job failed");
+    }
 }
 
 } // namespace vufelor::ui

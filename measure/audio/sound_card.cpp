@@ -43,20 +43,25 @@ public:
         // error and offers no way to stop it: keep standard error shut while it probes.
         const int kept = dup(STDERR_FILENO);
         const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (kept >= 0 && null >= 0)
+        if (kept >= 0 && null >= 0) {
             dup2(null, STDERR_FILENO);
+        }
         const PaError error = Pa_Initialize();
-        if (kept >= 0 && null >= 0)
+        if (kept >= 0 && null >= 0) {
             dup2(kept, STDERR_FILENO);
-        if (kept >= 0)
+        }
+        if (kept >= 0) {
             close(kept);
-        if (null >= 0)
+        }
+        if (null >= 0) {
             close(null);
+        }
 #else
         const PaError error = Pa_Initialize();
 #endif
-        if (error != paNoError)
+        if (error != paNoError) {
             throw AudioError(error, "cannot start the audio library");
+        }
     }
     ~Library() {
         Pa_Terminate();
@@ -104,22 +109,26 @@ PaDeviceIndex Match(const std::string& name, int inputs, int outputs) {
     PaDeviceIndex exact = paNoDevice, partial = paNoDevice;
     int partials = 0;
     for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
-        if (!Offered(i))
+        if (!Offered(i)) {
             continue;
+        }
         const Device device = Describe(i);
-        if (device.inputs < inputs || device.outputs < outputs)
+        if (device.inputs < inputs || device.outputs < outputs) {
             continue;
-        if (device.name == name)
+        }
+        if (device.name == name) {
             exact = i;
-        else if (device.name.find(name) != std::string::npos) {
+        } else if (device.name.find(name) != std::string::npos) {
             partial = i;
             ++partials;
         }
     }
-    if (exact != paNoDevice)
+    if (exact != paNoDevice) {
         return exact;
-    if (partials == 1)
+    }
+    if (partials == 1) {
         return partial;
+    }
     throw MeasureError(MeasureProblem::Audio, Input::None,
                        (partials > 1 ? "more than one device matches '" : "no device '") + name +
                            "' with " + std::to_string(inputs) + " inputs and " +
@@ -136,13 +145,15 @@ struct Endpoints {
 Endpoints Find(const std::string& name, bool playing) {
     if (name.empty()) {
         const PaDeviceIndex in = DefaultDevice(true), out = DefaultDevice(false);
-        if (in == paNoDevice || (playing && out == paNoDevice))
+        if (in == paNoDevice || (playing && out == paNoDevice)) {
             throw MeasureError(MeasureProblem::Audio, Input::None, "no default audio device");
+        }
 #ifndef _WIN32
-        if (playing && in != out)
+        if (playing && in != out) {
             throw MeasureError(MeasureProblem::Audio, Input::None,
                                "the default input and output are different devices: name one "
                                "that does both");
+        }
 #endif
         return {in, playing ? out : paNoDevice};
     }
@@ -175,8 +186,9 @@ public:
         if (const PaError error =
                 Pa_OpenStream(&stream_, in, out, rate, paFramesPerBufferUnspecified, paClipOff,
                               callback, context);
-            error != paNoError)
+            error != paNoError) {
             throw AudioError(error, "cannot open the device");
+        }
         if (const PaError error = Pa_StartStream(stream_); error != paNoError) {
             Pa_CloseStream(stream_);
             throw AudioError(error, "cannot start the device");
@@ -228,11 +240,14 @@ std::vector<Device> ListDevices() {
     const Library library;
     std::vector<Device> devices;
     const PaDeviceIndex count = Pa_GetDeviceCount();
-    if (count < 0)
+    if (count < 0) {
         throw AudioError(count, "cannot list the devices");
-    for (PaDeviceIndex i = 0; i < count; ++i)
-        if (Offered(i))
+    }
+    for (PaDeviceIndex i = 0; i < count; ++i) {
+        if (Offered(i)) {
             devices.push_back(Describe(i));
+        }
+    }
     return devices;
 }
 
@@ -252,9 +267,11 @@ std::vector<std::string> MeasuringDevices() {
         }
     }
 #else
-    for (const Device& device : devices)
-        if (device.inputs >= 2 && device.outputs >= 2)
+    for (const Device& device : devices) {
+        if (device.inputs >= 2 && device.outputs >= 2) {
             names.push_back(device.name);
+        }
+    }
 #endif
     return names;
 }
@@ -267,9 +284,10 @@ Recording PlayAndRecord(const std::string& device, const Stimulus& stimulus,
     const PaStreamParameters in = Parameters(endpoints.in, 2, true),
                              out = Parameters(endpoints.out, 2, false);
     const double rate = stimulus.settings.sampleRate;
-    if (const PaError error = Pa_IsFormatSupported(&in, &out, rate); error != paFormatIsSupported)
+    if (const PaError error = Pa_IsFormatSupported(&in, &out, rate); error != paFormatIsSupported) {
         throw AudioError(error, "the device cannot play and record two channels at " +
                                     std::to_string(std::lround(rate)) + " Hz");
+    }
 
     Recording recording;
     recording.sampleRate = rate;
@@ -286,13 +304,16 @@ Recording PlayAndRecord(const std::string& device, const Stimulus& stimulus,
     for (;;) {
         std::this_thread::sleep_for(Poll);
         const std::size_t position = duplex.position.load(std::memory_order_acquire);
-        if (progress && !progress(double(position) / double(total)))
+        if (progress && !progress(double(position) / double(total))) {
             throw MeasureError(MeasureProblem::Cancelled);
+        }
         // The callback writes only past position: what lies before it is settled.
-        if (soFar)
+        if (soFar) {
             soFar(recording, position);
-        if (position >= total)
+        }
+        if (position >= total) {
             break;
+        }
         const auto now = std::chrono::steady_clock::now();
         if (position != last) {
             last = position;
@@ -301,10 +322,12 @@ Recording PlayAndRecord(const std::string& device, const Stimulus& stimulus,
             throw MeasureError(MeasureProblem::DeviceLost, Input::None, "no samples for 3 s");
         }
         const PaError active = Pa_IsStreamActive(stream.get());
-        if (active < 0)
+        if (active < 0) {
             throw MeasureError(MeasureProblem::DeviceLost, Input::None, Pa_GetErrorText(active));
-        if (active == 0 && duplex.position.load(std::memory_order_acquire) < total)
+        }
+        if (active == 0 && duplex.position.load(std::memory_order_acquire) < total) {
             throw MeasureError(MeasureProblem::DeviceLost, Input::None, "the stream ended");
+        }
     }
     return recording;
 }
@@ -319,8 +342,9 @@ struct LevelMeter::State {
 
     static void Raise(std::atomic<float>& peak, float value) {
         float old = peak.load(std::memory_order_relaxed);
-        while (value > old && !peak.compare_exchange_weak(old, value))
+        while (value > old && !peak.compare_exchange_weak(old, value)) {
             ;
+        }
     }
 
     static int Callback(const void* input, void*, unsigned long count,

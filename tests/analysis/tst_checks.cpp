@@ -17,8 +17,9 @@ namespace {
 
 WindowInputs With(std::initializer_list<std::pair<Quantity, double>> changes) {
     WindowInputs r = GoodReadings;
-    for (auto [q, value] : changes)
+    for (auto [q, value] : changes) {
         r[static_cast<std::size_t>(q)] = value;
+    }
     return r;
 }
 
@@ -83,8 +84,9 @@ void TestChecks::fires() {
     const DriverReport report = AnalyseDriver("broken", readings, DefaultResolutions(), U'.');
     bool found = false;
     for (const Check& c : report.checks) {
-        if (QString::fromStdString(c.id) != check)
+        if (QString::fromStdString(c.id) != check) {
             continue;
+        }
         found = true;
         QVERIFY(c.ran);
         QVERIFY2(!c.passed, c.english.c_str());
@@ -131,8 +133,9 @@ void TestChecks::readingsNotTakenAreNotChecked() {
         QVERIFY(QString::fromStdString(c.russian).startsWith("Не проверено"));
     }
     bool named = false;
-    for (const Check& c : report.checks)
+    for (const Check& c : report.checks) {
         named = named || QString::fromStdString(c.english).contains(says);
+    }
     QVERIFY2(named, qPrintable(says));
 }
 
@@ -163,15 +166,17 @@ void TestChecks::weightIsJudgedByTheDropOfFs() {
     const DriverReport report = AnalyseDriver(
         "w", With({{Q::AddedMass, mass}, {Q::FsLoaded, fsLoaded}}), DefaultResolutions(), U'.');
     for (const Check& c : report.checks) {
-        if (c.id != "weight-size")
+        if (c.id != "weight-size") {
             continue;
+        }
         QVERIFY(c.ran);
         QCOMPARE(c.passed, passes);
         QVERIFY2(QString::fromStdString(c.english).contains(says), c.english.c_str());
         // The advice names the weight for a drop of 25 to 40%, never one the check would fail.
-        if (!passes)
+        if (!passes) {
             QVERIFY2(QString::fromStdString(c.english).contains("which lowers Fs by 25 to 40%"),
                      c.english.c_str());
+        }
         return;
     }
     QFAIL("no weight-size check");
@@ -205,8 +210,9 @@ void TestChecks::geometricMeanAllowsForTheCoil_data() {
     };
     for (const auto& c : curves) {
         QFile file(QStringLiteral(REAL_CURVES "/") + c.file);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly)) {
             continue;
+        }
         const vufelor::sweep::Curve curve = vufelor::sweep::ReadCurve(file.readAll().toStdString());
         const vufelor::sweep::CurveReadings r = vufelor::sweep::FindReadings(curve, c.re);
         const auto readings = [&](double f1, double f2) {
@@ -239,17 +245,19 @@ void TestChecks::geometricMeanAllowsForTheCoil_data() {
 }
 
 void TestChecks::geometricMeanAllowsForTheCoil() {
-    if (!QFile::exists(QStringLiteral(REAL_CURVES "/README.md")))
+    if (!QFile::exists(QStringLiteral(REAL_CURVES "/README.md"))) {
         QSKIP("the real curves are not beside the source tree (../shared/real-curves)");
+    }
     QFETCH(WindowInputs, readings);
     QFETCH(bool, passes);
     const DriverReport report = AnalyseDriver("real", readings, DefaultResolutions(), U'.');
-    for (const Check& check : report.checks)
+    for (const Check& check : report.checks) {
         if (check.id == "geometric-mean") {
             QVERIFY(check.ran);
             QVERIFY2(check.passed == passes, check.english.c_str());
             return;
         }
+    }
     QFAIL("no geometric-mean check");
 }
 

@@ -35,8 +35,9 @@ private slots:
 private:
     QString write(const char* name, const QByteArray& bytes) {
         QFile file(dir_.filePath(QString::fromLatin1(name)));
-        if (file.open(QIODevice::WriteOnly))
+        if (file.open(QIODevice::WriteOnly)) {
             file.write(bytes);
+        }
         return file.fileName();
     }
 
@@ -188,8 +189,9 @@ void TestCliConventions::fileErrorsNameTheCommandAndTheFile() {
 void TestCliConventions::windows1251IsShownAsText() {
     const QByteArray title = QByteArray::fromHex("d7e0f1f2eef2e0"); // "Частота" in Windows-1251
     QByteArray curve;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20; ++i) {
         curve += QByteArray::number(10 + i) + " 6.5\r\n";
+    }
     curve += title + " 6.5\r\n";
     const QString path = write("cp1251.txt", curve);
     const CliRun run =

@@ -141,8 +141,9 @@ void TestCliReport::json() {
                 .toDouble() > 0);
     bool mmdFailed = false;
     for (const QJsonValue check : example[QStringLiteral("checks")].toArray()) {
-        if (check[QStringLiteral("id")] == QStringLiteral("mmd-positive"))
+        if (check[QStringLiteral("id")] == QStringLiteral("mmd-positive")) {
             mmdFailed = check[QStringLiteral("status")] == QStringLiteral("failed");
+        }
     }
     QVERIFY(mmdFailed);
 
@@ -159,8 +160,9 @@ void TestCliReport::csv() {
     QCOMPARE(rows.size(), 4); // one header, one row per good file
     QCOMPARE(rows[0].value(0), QStringLiteral("file"));
     QCOMPARE(rows[0].value(2), QStringLiteral("Re (ohm)"));
-    for (const QStringList& row : rows)
+    for (const QStringList& row : rows) {
         QCOMPARE(row.size(), rows[0].size());
+    }
     QCOMPARE(rows[2].value(1), QStringLiteral("Woofer \"6,5\""));
     const qsizetype qms = rows[0].indexOf(QStringLiteral("Qms"));
     QVERIFY(qms > 0);
@@ -182,8 +184,9 @@ void TestCliReport::pdf() {
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.read(5) == "%PDF-");
     const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-    if (pdfinfo.isEmpty())
+    if (pdfinfo.isEmpty()) {
         QSKIP("pdfinfo (poppler-utils) is not installed");
+    }
     QProcess info;
     info.start(pdfinfo, {out});
     QVERIFY(info.waitForFinished(60000));
@@ -208,10 +211,11 @@ void TestCliReport::usage() {
     QFETCH(int, status);
     const CliRun run = RunCli(arguments);
     QCOMPARE(run.status, status);
-    if (status == 0)
+    if (status == 0) {
         QVERIFY(run.out.contains("--resolution"));
-    else
+    } else {
         QVERIFY(!run.err.isEmpty());
+    }
 }
 
 void TestCliReport::refusesWhatIsNoParameterFile_data() {
@@ -219,8 +223,9 @@ void TestCliReport::refusesWhatIsNoParameterFile_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
     QByteArray points;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 40; ++i) {
         points += QByteArray::number(10 + i) + " " + QByteArray::number(6 + i % 7) + " 12.5\r\n";
+    }
     const QString curve =
         QStringLiteral("is an impedance curve, not a parameter file; read it with 'vufelor-cli fit "
                        "%1 --re OHMS'");

@@ -60,8 +60,9 @@ private slots:
 private:
     QString write(const char* name, const QByteArray& bytes) {
         QFile file(dir_.filePath(name));
-        if (file.open(QIODevice::WriteOnly))
+        if (file.open(QIODevice::WriteOnly)) {
             file.write(bytes);
+        }
         return file.fileName();
     }
 
@@ -93,8 +94,9 @@ void TestFitCommand::writesTheParameterFileAndThePictures() {
                  run.out.contains("Mms   20 g (+0.00 %)"),
              run.out.constData());
     QVERIFY2(!run.out.contains("DISAGREE"), run.out.constData());
-    for (const char* never : {"+/- 0\n", "inf", "nan"})
+    for (const char* never : {"+/- 0\n", "inf", "nan"}) {
         QVERIFY2(!run.out.contains(never) && !run.err.contains(never), never);
+    }
 
     const auto inputs = vufelor::files::DecodeParameterFile(Contents(file).toStdString());
     QCOMPARE(inputs.ModelName, std::string("free"));
@@ -137,8 +139,9 @@ void TestFitCommand::writesWithoutWeightOrDiameter() {
 // command says by how much (LS10-44: 6.87 with the extra eddy-current section, 7.49 without).
 void TestFitCommand::showsWhatTheCoilModelMoves() {
     const QString curve = QStringLiteral(REAL_CURVES "/dayton-ls10-44-free.txt");
-    if (!QFile::exists(curve))
+    if (!QFile::exists(curve)) {
         QSKIP("the real curves are not beside the source tree (../shared/real-curves)");
+    }
     const CliRun run = RunFit({curve, "--re", "7.41"});
     QVERIFY2(run.status == 0, run.err.constData());
     const QString out = QString::fromUtf8(run.out);

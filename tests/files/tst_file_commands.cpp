@@ -251,6 +251,7 @@ bool Can(const QString& path, int mode) {
 
 // Gives a locked folder its mode back, so that the test's folder can be removed.
 struct Unlock {
+    explicit Unlock(QByteArray lockedFolder) : folder(std::move(lockedFolder)) {}
     QByteArray folder;
     ~Unlock() { ::chmod(folder.constData(), 0755); }
 };

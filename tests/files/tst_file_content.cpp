@@ -19,8 +19,9 @@ std::string Points(int count, const char* separator, bool phase) {
     std::string text;
     for (int i = 0; i < count; ++i) {
         text += std::to_string(10 + i) + separator + "6." + std::to_string(i % 10);
-        if (phase)
+        if (phase) {
             text += std::string(separator) + "-12.5";
+        }
         text += "\r\n";
     }
     return text;
@@ -108,8 +109,9 @@ void TestFileContent::everyCorpusParameterFileStaysOne() {
         const FileContent content = vufelor::files::JudgeFileContent(name.toStdString(), bytes);
         QVERIFY2(content != FileContent::Curve, qPrintable(name));
         // A file the reader takes without a number in it is one the window opens as all zero.
-        if (content == FileContent::NameOnly)
+        if (content == FileContent::NameOnly) {
             QCOMPARE(vufelor::files::DecodeParameterFile(bytes).Re, 0.0);
+        }
     }
 }
 

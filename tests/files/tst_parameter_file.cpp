@@ -74,8 +74,9 @@ public:
 #else
     SystemCodePage() : converter_(iconv_open("UTF-8", "WINDOWS-1251")) {}
     ~SystemCodePage() {
-        if (usable())
+        if (usable()) {
             iconv_close(converter_);
+        }
     }
     SystemCodePage(const SystemCodePage&) = delete;
     SystemCodePage& operator=(const SystemCodePage&) = delete;
@@ -89,8 +90,9 @@ public:
         char* outPointer = out;
         std::size_t inLeft = 1;
         std::size_t outLeft = sizeof out;
-        if (iconv(converter_, &inPointer, &inLeft, &outPointer, &outLeft) == std::size_t(-1))
+        if (iconv(converter_, &inPointer, &inLeft, &outPointer, &outLeft) == std::size_t(-1)) {
             return std::nullopt;
+        }
         return std::string(out, outPointer);
     }
 

@@ -16,10 +16,12 @@ inline QString Folder() {
 // Empty when the server runs.
 inline QString Unavailable() {
     QFile reason(Folder() + "/unavailable");
-    if (reason.open(QIODevice::ReadOnly))
+    if (reason.open(QIODevice::ReadOnly)) {
         return QString::fromUtf8(reason.readAll()).trimmed();
-    if (!QFile::exists(Folder() + "/pid"))
+    }
+    if (!QFile::exists(Folder() + "/pid")) {
         return QStringLiteral("the sound server fixture did not run");
+    }
     return {};
 }
 
@@ -31,9 +33,10 @@ inline QProcessEnvironment Environment() {
         for (const QByteArray& line : file.readAll().split('\n')) {
             const QByteArray assignment = line.mid(line.indexOf(' ') + 1);
             const qsizetype equals = assignment.indexOf('=');
-            if (line.startsWith("export ") && equals > 0)
+            if (line.startsWith("export ") && equals > 0) {
                 environment.insert(QString::fromUtf8(assignment.left(equals)),
                                    QString::fromUtf8(assignment.mid(equals + 1)));
+            }
         }
     }
     return environment;

@@ -38,20 +38,23 @@ private slots:
 private:
     template <typename T> T* Child(QWidget& window, const char* name) {
         T* child = window.findChild<T*>(name);
-        if (!child)
+        if (!child) {
             qFatal("no %s", name);
+        }
         return child;
     }
     QTemporaryDir folder_;
 };
 
 void TestMeasureWindow::initTestCase() {
-    if (const QString reason = sound_server::Unavailable(); !reason.isEmpty())
+    if (const QString reason = sound_server::Unavailable(); !reason.isEmpty()) {
         QSKIP(qPrintable("no sound server: " + reason));
+    }
     // The window's audio library finds the server as any client would.
     const QProcessEnvironment environment = sound_server::Environment();
-    for (const QString& name : environment.keys())
+    for (const QString& name : environment.keys()) {
         qputenv(name.toUtf8(), environment.value(name).toUtf8());
+    }
     // The main program is not beside the test program: it is found on the PATH.
     qputenv("PATH", QFileInfo(VUFELOR_PROGRAM).absolutePath().toUtf8() +
                         QDir::listSeparator().toLatin1() + qgetenv("PATH"));
@@ -95,8 +98,9 @@ void TestMeasureWindow::calibrateMeasureSave() {
     const sweep::Curve partial = view->curve();
     QVERIFY2(status->text().startsWith("Идёт измерение… кривая до"), qPrintable(status->text()));
     QVERIFY(!Child<QPushButton>(window, "save")->isEnabled());
-    for (const sweep::CurvePoint& p : partial.points)
+    for (const sweep::CurvePoint& p : partial.points) {
         QVERIFY2(std::abs(p.magnitude / 47 - 1) < 0.01, qPrintable(QString::number(p.magnitude)));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!window.busy(), 60000);
     QVERIFY(sound_server::Pactl({"set-source-volume", "loop.monitor", "1.0", "1.0"}));
     QVERIFY2(status->text().startsWith("Измерено"), qPrintable(status->text()));

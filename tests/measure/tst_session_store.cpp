@@ -63,8 +63,9 @@ void TestSessionStore::keptInTheUsersOwnFolder() {
     QCOMPARE(loaded->device, saved.device);
     QCOMPARE(loaded->transfer.frequency, saved.transfer.frequency);
     QCOMPARE(loaded->transfer.ratio.size(), saved.transfer.ratio.size());
-    for (std::size_t i = 0; i < saved.transfer.ratio.size(); ++i)
+    for (std::size_t i = 0; i < saved.transfer.ratio.size(); ++i) {
         QCOMPARE(loaded->transfer.ratio[i], saved.transfer.ratio[i]);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSessionStore)

@@ -68,16 +68,18 @@ std::string Driver() {
 
 QByteArray RunNgspice(const QString& folder, const std::string& netlist, const QString& output) {
     QFile file(folder + "/circuit.cir");
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
         return {};
+    }
     file.write(netlist.c_str());
     file.close();
     QFile::remove(folder + "/" + output);
     QProcess ngspice;
     ngspice.setWorkingDirectory(folder);
     ngspice.start(NGSPICE, {"-b", "circuit.cir"});
-    if (!ngspice.waitForFinished(120000))
+    if (!ngspice.waitForFinished(120000)) {
         qWarning() << "ngspice:" << ngspice.errorString();
+    }
     // Its exit status is 1 after a .control block even when all went well.
     QFile out(folder + "/" + output);
     return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
@@ -87,8 +89,9 @@ std::vector<std::vector<double>> Columns(const QByteArray& text) {
     std::vector<std::vector<double>> rows;
     for (const QByteArray& line : text.split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 2)
+        if (fields.size() < 2) {
             continue;
+        }
         std::vector<double> row;
         for (const QByteArray& field : fields) {
             double value = 0;
@@ -149,9 +152,10 @@ void TestSimulatedRecordings::initTestCase() {
     const std::vector<double> fine = measure::InverseRealSpectrum(bins, m);
     std::string source;
     source.reserve(m * 28);
-    for (std::size_t i = 0; i < m; ++i)
+    for (std::size_t i = 0; i < m; ++i) {
         source += Number(double(i) / (SampleRate * Oversampling)) + " " +
                   Number(fine[i] * Oversampling) + "\n";
+    }
     QFile sourceFile(folder_.filePath("stimulus.txt"));
     QVERIFY(sourceFile.open(QIODevice::WriteOnly));
     sourceFile.write(source.data(), qint64(source.size()));
@@ -273,8 +277,9 @@ void TestSimulatedRecordings::measuresTheCircuit() {
     for (std::size_t i = 0; i < acZ_.size(); ++i) {
         const sweep::CurvePoint& p = curve.points[i];
         QVERIFY(std::abs(p.frequency / acFrequency_[i] - 1) < 1e-6);
-        if (p.frequency > 20000)
+        if (p.frequency > 20000) {
             break;
+        }
         const double magnitude = std::abs(p.magnitude / std::abs(acZ_[i]) - 1);
         const double phase = std::abs(p.phase - std::arg(acZ_[i]) * 180 / std::numbers::pi);
         if (magnitude > worstMagnitude) {
@@ -324,17 +329,17 @@ void TestSimulatedRecordings::refusesAndWritesNothing() {
     const std::vector<float> silence(left_.size(), 0.0f);
     QString recording;
     QString session = calibration;
-    if (fault == "clip") // 18 dB too loud: L's peaks pass full scale
+    if (fault == "clip") { // 18 dB too loud: L's peaks pass full scale
         recording = Recorded(fault, left_, right_, 24, -110, Latency, 8.0);
-    else if (fault == "unplugged R")
+    } else if (fault == "unplugged R") {
         recording = Recorded(fault, left_, silence, 24, -90);
-    else if (fault == "unplugged L")
+    } else if (fault == "unplugged L") {
         recording = Recorded(fault, silence, right_, 24, -90);
-    else if (fault == "late") // the sweep ends after the recording does
+    } else if (fault == "late") { // the sweep ends after the recording does
         recording = Recorded(fault, left_, right_, 24, -110, std::size_t(0.45 * SampleRate));
-    else if (fault == "swapped")
+    } else if (fault == "swapped") {
         recording = Recorded(fault, right_, left_, 24, -110);
-    else {
+    } else {
         recording = Recorded(fault, left_, right_, 24, -110);
         session = folder_.filePath("never-calibrated.cal");
     }
@@ -378,10 +383,12 @@ void TestSimulatedRecordings::previewAgreesWithTheWholeRecording() {
         const double reached = stimulus.sweepFrom * std::exp2(part * octaves);
         // Below the band nothing; from half the sweep on, a curve. In between it depends on
         // how long the resonance is given to ring.
-        if (reached < From || part >= 0.5)
+        if (reached < From || part >= 0.5) {
             QCOMPARE(curve.has_value(), reached >= From);
-        if (!curve)
+        }
+        if (!curve) {
             continue;
+        }
         QVERIFY(curve->points.size() > covered);
         covered = curve->points.size();
         QVERIFY(covered <= whole.points.size());
@@ -408,8 +415,9 @@ void TestSimulatedRecordings::previewAgreesWithTheWholeRecording() {
     // The whole recording gives the curve that is saved, to the last bit.
     QCOMPARE(covered, whole.points.size());
     const sweep::Curve last = *measure::ImpedanceSweptSoFar(request, recording, through);
-    for (std::size_t i = 0; i < covered; ++i)
+    for (std::size_t i = 0; i < covered; ++i) {
         QCOMPARE(last.points[i].magnitude, whole.points[i].magnitude);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSimulatedRecordings)

@@ -36,8 +36,9 @@ private:
 };
 
 void TestSoundCardPath::initTestCase() {
-    if (const QString reason = sound_server::Unavailable(); !reason.isEmpty())
+    if (const QString reason = sound_server::Unavailable(); !reason.isEmpty()) {
         QSKIP(qPrintable("no sound server: " + reason));
+    }
     QVERIFY(folder_.isValid());
 }
 
@@ -55,8 +56,9 @@ void TestSoundCardPath::throughIsUnity() {
     double worstDb = 0, worstDegrees = 0;
     int checked = 0;
     for (const sweep::CurvePoint& p : ratio.points) {
-        if (p.frequency < 20 || p.frequency > 20000)
+        if (p.frequency < 20 || p.frequency > 20000) {
             continue;
+        }
         ++checked;
         worstDb = std::max(worstDb, std::abs(20 * std::log10(p.magnitude)));
         worstDegrees = std::max(worstDegrees, std::abs(p.phase));

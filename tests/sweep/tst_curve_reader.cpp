@@ -19,8 +19,9 @@ std::string TenPoints(const char* separator, const char* lineEnd, bool phase) {
     std::string text;
     for (int i = 1; i <= 10; ++i) {
         text += std::to_string(10 * i) + separator + std::to_string(5 + i);
-        if (phase)
+        if (phase) {
             text += std::string(separator) + std::to_string(i - 1) + ".5";
+        }
         text += lineEnd;
     }
     return text;
@@ -88,8 +89,9 @@ std::string Resonance(bool comma, bool radians) {
                                .arg(magnitude, 0, 'f', 3)
                                .arg(radians ? phase : phase * 180 / M_PI, 0, 'f', 4)
                                .toStdString();
-        if (comma)
+        if (comma) {
             std::replace(line.begin(), line.end(), '.', ',');
+        }
         text += line;
     }
     return text;

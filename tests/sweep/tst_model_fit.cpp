@@ -160,9 +160,10 @@ void TestModelFit::fittedReadingsGiveBackTheFit() {
     QVERIFY(std::abs(ReadingsQms(r, fit.model.Re) / fit.model.Qms - 1) < 1e-12);
     QVERIFY(std::abs(ReadingsQes(r, fit.model.Re) / ElectricalQ(fit.model) - 1) < 1e-12);
     // F1 and F2 are where the motional part alone crosses R12.
-    for (const double f : {r.F1, r.F2})
+    for (const double f : {r.F1, r.F2}) {
         QVERIFY(std::abs(std::abs(fit.model.Re + MotionalImpedance(fit.model, f)) / r.R12 - 1) <
                 1e-12);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestModelFit)

@@ -21,8 +21,9 @@ namespace {
 
 Curve Read(const QString& name) {
     QFile file(QStringLiteral(REAL_CURVES "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return {};
+    }
     return ReadCurve(file.readAll().toStdString());
 }
 
@@ -52,10 +53,12 @@ CurveReadings ReadOnPoints(const Curve& curve, double re) {
                (b.frequency - a.frequency) * (r.R12 - a.magnitude) / (b.magnitude - a.magnitude);
     };
     auto left = top, above = top;
-    while (left != points.begin() && left->magnitude > r.R12)
+    while (left != points.begin() && left->magnitude > r.R12) {
         --left;
-    while (above + 1 != points.end() && above->magnitude > r.R12)
+    }
+    while (above + 1 != points.end() && above->magnitude > r.R12) {
         ++above;
+    }
     r.F1 = crossing(*left, *(left + 1));
     r.F2 = crossing(*(above - 1), *above);
     return r;
@@ -76,8 +79,9 @@ private slots:
 };
 
 void TestRealCurves::initTestCase() {
-    if (!QFile::exists(QStringLiteral(REAL_CURVES "/README.md")))
+    if (!QFile::exists(QStringLiteral(REAL_CURVES "/README.md"))) {
         QSKIP("the real curves are not beside the source tree (../shared/real-curves)");
+    }
 }
 
 void TestRealCurves::reads_data() {
@@ -121,11 +125,13 @@ void TestRealCurves::reads() {
     qInfo().noquote() << what;
     QCOMPARE(fit.model.Re, re);
     QVERIFY2(FitGoodForFields(fit) == good, qPrintable(what));
-    if (!good)
+    if (!good) {
         QVERIFY2(CheckRe(curve, re).has_value(), "rated below Good with no contradiction of Re");
+    }
     // Hand readings and fit never disagree on a real single-resonance curve.
-    for (const Comparison& c : CompareReadingsAndFit(curve, readings, fit, re))
+    for (const Comparison& c : CompareReadingsAndFit(curve, readings, fit, re)) {
         QVERIFY2(c.agrees(), qPrintable(what + " " + QString::fromStdString(c.name)));
+    }
 }
 
 // The author's own analysis of the curve: Fs 17.44 Hz, Qms 11.51, Qes 0.242, with Re 5.81 Ω from

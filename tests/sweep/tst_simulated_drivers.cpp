@@ -91,8 +91,9 @@ QByteArray SimulatedZma(const Driver& driver, const QString& folder, double nois
                         bool secondResonance = false, Coil coil = {}) {
     QFile::remove(folder + "/out.txt");
     QFile netlist(folder + "/driver.cir");
-    if (!netlist.open(QIODevice::WriteOnly))
+    if (!netlist.open(QIODevice::WriteOnly)) {
         return {};
+    }
     netlist.write(Netlist(driver, secondResonance, coil).c_str());
     netlist.close();
     QProcess ngspice;
@@ -100,22 +101,26 @@ QByteArray SimulatedZma(const Driver& driver, const QString& folder, double nois
     ngspice.start(NGSPICE, {"-b", "driver.cir"});
     // Its exit status is 1 after a .control block even when all went well: the curve file is
     // what tells.
-    if (!ngspice.waitForFinished(60000))
+    if (!ngspice.waitForFinished(60000)) {
         qWarning() << "ngspice:" << ngspice.errorString();
+    }
     QFile out(folder + "/out.txt");
-    if (!out.open(QIODevice::ReadOnly))
+    if (!out.open(QIODevice::ReadOnly)) {
         return {};
+    }
 
     std::mt19937 random(1234);
     std::normal_distribution<double> scatter(0.0, noise);
     QByteArray zma = "* " + QByteArray(driver.name) + ", simulated by ngspice\n";
     for (const QByteArray& line : out.readAll().split('\n')) {
         const QList<QByteArray> columns = line.simplified().split(' ');
-        if (columns.size() != 3)
+        if (columns.size() != 3) {
             continue;
+        }
         double values[3];
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             std::from_chars(columns[i].data(), columns[i].data() + columns[i].size(), values[i]);
+        }
         if (noise > 0) {
             values[1] *= 1 + scatter(random);
             values[2] += scatter(random);
@@ -178,15 +183,17 @@ void TestSimulatedDrivers::recovers() {
     QFETCH(double, noise);
     QFETCH(bool, phase);
     Driver d = Drivers[driver];
-    if (!coilInductance)
+    if (!coilInductance) {
         d.leMillihenry = 0;
+    }
 
     QByteArray zma = SimulatedZma(d, folder_.path(), noise);
     QVERIFY2(zma.count('\n') > 300, "ngspice gave no curve: is it installed (scripts/setup)?");
     if (!phase) {
         QByteArray withoutPhase;
-        for (const QByteArray& line : zma.split('\n'))
+        for (const QByteArray& line : zma.split('\n')) {
             withoutPhase += line.left(line.lastIndexOf(' ')) + "\n";
+        }
         zma = withoutPhase;
     }
     const Curve curve = ReadCurve(zma.toStdString());
@@ -218,8 +225,9 @@ void TestSimulatedDrivers::recovers() {
         QVERIFY2(Relative(c.fromReadings, truth[k]) <= readingsTolerance, qPrintable(what));
         QVERIFY2(Relative(c.fromFit, truth[k]) <= fitTolerance, qPrintable(what));
         QVERIFY2(c.agrees(), qPrintable(what));
-        if (noise > 0)
+        if (noise > 0) {
             QVERIFY2(fitTolerance < 0.05, qPrintable(what));
+        }
     }
     QCOMPARE(fit.model.Re, d.re); // held
     QVERIFY(fit.rating == FitRating::Excellent);

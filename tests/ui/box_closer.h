@@ -25,8 +25,9 @@ public:
     BoxCloser() {
         connect(&poll_, &QTimer::timeout, this, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible())
-                return;
+            if (box == nullptr || !box->isVisible()) {
+                { return; }
+            }
             SeenBox noted;
             noted.title = box->windowTitle();
             noted.text = box->text();
@@ -36,18 +37,20 @@ public:
             noted.format = box->textFormat();
             noted.modal = box->isModal();
             seen << noted;
-            if (noted.hasOk)
-                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-            else
-                box->reject();
+            if (noted.hasOk) {
+                { QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton); }
+            } else {
+                { box->reject(); }
+            }
         });
         poll_.start(10);
     }
 
     QStringList texts() const {
         QStringList all;
-        for (const SeenBox& box : seen)
-            all << box.text;
+        for (const SeenBox& box : seen) {
+            { all << box.text; }
+        }
         return all;
     }
 

@@ -27,8 +27,9 @@ inline qsizetype ClickAnswering(QPushButton* button, QList<Answer> answers) {
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || answers.isEmpty() || modal == lastAnswered)
+        if (modal == nullptr || answers.isEmpty() || modal == lastAnswered) {
             return;
+        }
         if (answers.front()(modal)) {
             lastAnswered = modal;
             answers.pop_front();
@@ -45,8 +46,9 @@ inline Answer ChooseFile(const QString& path) {
     return [path](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         auto* name = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
-        if (name == nullptr)
+        if (name == nullptr) {
             return false;
+        }
         // Typed as the user types it: selectFile() leaves the name alone while it has the focus.
         name->setText(path);
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
@@ -57,8 +59,9 @@ inline Answer ChooseFile(const QString& path) {
 inline Answer CancelDialog() {
     return [](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (dialog == nullptr)
+        if (dialog == nullptr) {
             return false;
+        }
         QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
         return true;
     };
@@ -68,10 +71,12 @@ inline Answer CancelDialog() {
 inline Answer PressInBox(QMessageBox::StandardButton which, QString* text = nullptr) {
     return [which, text](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
-        if (box == nullptr || box->button(which) == nullptr)
+        if (box == nullptr || box->button(which) == nullptr) {
             return false;
-        if (text != nullptr)
+        }
+        if (text != nullptr) {
             *text = box->text();
+        }
         box->button(which)->click();
         return true;
     };
@@ -81,8 +86,9 @@ inline Answer PressInBox(QMessageBox::StandardButton which, QString* text = null
 inline Answer ChooseFileOfType(const QString& path, const QString& nameFilter) {
     return [path, nameFilter](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (dialog == nullptr)
+        if (dialog == nullptr) {
             return false;
+        }
         dialog->selectNameFilter(nameFilter);
         return ChooseFile(path)(modal);
     };

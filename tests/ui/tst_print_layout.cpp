@@ -40,33 +40,39 @@ const QString ReportCaption = QStringLiteral("Исходные данные");
 // Every text that the window shows, but the input heading's.
 std::map<QString, QString> Texts(const TForm1& form) {
     std::map<QString, QString> texts;
-    for (const QLineEdit* edit : form.findChildren<QLineEdit*>())
+    for (const QLineEdit* edit : form.findChildren<QLineEdit*>()) {
         texts[edit->objectName()] = edit->text();
-    for (const QLabel* label : form.findChildren<QLabel*>())
-        if (label != form.controls().Label1)
+    }
+    for (const QLabel* label : form.findChildren<QLabel*>()) {
+        if (label != form.controls().Label1) {
             texts[label->objectName()] = label->text();
+        }
+    }
     return texts;
 }
 
 // Every field of a record, to compare.
 std::pair<std::string, std::vector<double>> Fields(const vufelor::calc::SpeakerRecord& r) {
     std::vector<double> numbers;
-    for (const vufelor::calc::RecordNumber& number : vufelor::calc::RecordNumbers)
+    for (const vufelor::calc::RecordNumber& number : vufelor::calc::RecordNumbers) {
         numbers.push_back(r.*number.member);
+    }
     return {r.ModelName, numbers};
 }
 
 // Every field filled, the record as the two steps would leave it.
 void Fill(TForm1& form) {
     int n = 0;
-    for (QLineEdit* edit : form.findChildren<QLineEdit*>())
+    for (QLineEdit* edit : form.findChildren<QLineEdit*>()) {
         edit->setText(QString::number(++n) + ".5");
+    }
     form.setText(vufelor::calc::field::R12, "12");
     vufelor::calc::SpeakerRecord& r = form.record();
     r.ModelName = "4ГД-35";
     double value = 0;
-    for (const vufelor::calc::RecordNumber& number : vufelor::calc::RecordNumbers)
+    for (const vufelor::calc::RecordNumber& number : vufelor::calc::RecordNumbers) {
         r.*number.member = (value += 1.25);
+    }
 }
 
 } // namespace
@@ -107,12 +113,13 @@ void TestPrintLayout::layouts() {
     const vufelor::calc::SpeakerRecord before = form.record();
 
     for (const QString& step : steps) {
-        if (step == "p")
+        if (step == "p") {
             vufelor::ui::ShowPrintLayout(form);
-        else if (step == "e")
+        } else if (step == "e") {
             vufelor::ui::ShowEditLayout(form);
-        else
+        } else {
             QTest::mouseClick(form.controls().Button4, Qt::LeftButton);
+        }
     }
 
     const auto editOnly = EditOnly(form.controls());

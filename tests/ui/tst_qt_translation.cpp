@@ -20,18 +20,21 @@ Answer ReadAndCancel(DialogTexts& texts) {
     return [&texts](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>() : nullptr;
-        if (buttons == nullptr)
+        if (buttons == nullptr) {
             return false;
+        }
         texts.accept = buttons->button(QDialogButtonBox::Save)
                            ? buttons->button(QDialogButtonBox::Save)->text()
                            : QString();
         texts.reject = buttons->button(QDialogButtonBox::Cancel)
                            ? buttons->button(QDialogButtonBox::Cancel)->text()
                            : QString();
-        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel")))
+        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel"))) {
             texts.fileName = label->text();
-        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("fileTypeLabel")))
+        }
+        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("fileTypeLabel"))) {
             texts.fileType = label->text();
+        }
         QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
         return true;
     };

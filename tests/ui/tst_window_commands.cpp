@@ -136,8 +136,9 @@ void TestWindowCommands::stepFailures() {
     QCOMPARE(Shown(form, field::R12), r12);
     const QString sd = electricalFails ? "ERROR!" : "3" + QString(separator) + "14";
     QCOMPARE(Shown(form, field::Sd), sd);
-    if (electricalFails)
+    if (electricalFails) {
         QCOMPARE(Shown(form, field::L), QStringLiteral("ERROR!"));
+    }
 
     QTest::keyClicks(form.controls().Edit2, "40");
     QTest::keyClicks(form.controls().Edit6, "30");
@@ -147,8 +148,9 @@ void TestWindowCommands::stepFailures() {
     QTest::mouseClick(form.controls().Button2, Qt::LeftButton);
     // The electrical step that failed left R0 at 0, so the mechanical one fails as well.
     for (const std::string_view result :
-         {field::Qms, field::Qes, field::Qts, field::Cms, field::Vas, field::Mms, field::Mmd})
+         {field::Qms, field::Qes, field::Qts, field::Cms, field::Vas, field::Mms, field::Mmd}) {
         QCOMPARE(Shown(form, result), QStringLiteral("ERROR!"));
+    }
 }
 
 void TestWindowCommands::separatorOfLocale_data() {
@@ -170,8 +172,9 @@ void TestWindowCommands::separatorOfLocale() {
 
 void TestWindowCommands::separatorFromSystem() {
     const char32_t system = vufelor::ui::SeparatorOf(QLocale::system());
-    if (qgetenv("LC_ALL").startsWith("ru_RU"))
+    if (qgetenv("LC_ALL").startsWith("ru_RU")) {
         QCOMPARE(system, char32_t(U','));
+    }
 
     TForm1 form;
     QCOMPARE(form.separator(), system);
@@ -242,10 +245,11 @@ void TestWindowCommands::windowCloses() {
     QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
 
     QTimer::singleShot(0, &form, [&] {
-        if (closeBox)
+        if (closeBox) {
             form.windowHandle()->close(); // what the window system sends for the close box
-        else
+        } else {
             QTest::mouseClick(form.controls().Button5, Qt::LeftButton);
+        }
     });
     QTimer watchdog;
     watchdog.setSingleShot(true);

@@ -53,8 +53,9 @@ QByteArray Export(double fs, double qms) {
 
 QString Write(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
     QFile file(dir.filePath(name));
-    if (file.open(QIODevice::WriteOnly))
+    if (file.open(QIODevice::WriteOnly)) {
         file.write(bytes);
+    }
     return file.fileName();
 }
 
@@ -68,8 +69,9 @@ const std::string_view Inputs[] = {field::ModelName, field::Re,      field::Fs, 
 
 QStringList InputTexts(const TForm1& form) {
     QStringList texts;
-    for (std::string_view name : Inputs)
+    for (std::string_view name : Inputs) {
         texts << QString::fromStdString(form.text(name));
+    }
     return texts;
 }
 
@@ -281,8 +283,9 @@ namespace {
 Answer PressNamed(const QString& button, QString& question) {
     return [button, &question](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
-        if (box == nullptr)
+        if (box == nullptr) {
             return false;
+        }
         question = box->text();
         for (QAbstractButton* candidate : box->buttons()) {
             if (candidate->text() == button) {

@@ -42,8 +42,9 @@ void Measure(TForm1& form) {
 
 QStringList InputTexts(const TForm1& form) {
     QStringList texts = {QString::fromStdString(form.text(field::ModelName))};
-    for (const vufelor::calc::RecordNumber& input : vufelor::calc::FileInputs)
+    for (const vufelor::calc::RecordNumber& input : vufelor::calc::FileInputs) {
         texts << QString::fromStdString(form.text(input.field));
+    }
     return texts;
 }
 
@@ -152,8 +153,9 @@ Answer NoteStart(QString& folder, QString& name, Answer then) {
     return [&folder, &name, then](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         auto* edit = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
-        if (edit == nullptr)
+        if (edit == nullptr) {
             return false;
+        }
         folder = dialog->directory().absolutePath();
         name = edit->text();
         return then(modal);

@@ -336,8 +336,9 @@ const char* const TabOrder[] = {
 
 const Control* Find(const QString& name) {
     for (const Control& control : Controls) {
-        if (name == QLatin1String(control.name))
+        if (name == QLatin1String(control.name)) {
             return &control;
+        }
     }
     return nullptr;
 }
@@ -365,8 +366,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched->objectName() != QLatin1String("qtooltip_label"))
+        if (watched->objectName() != QLatin1String("qtooltip_label")) {
             return false;
+        }
         if (event->type() == QEvent::Show && shownAt < 0) {
             shownAt = clock_.elapsed();
             text = QToolTip::text();
@@ -437,8 +439,9 @@ void TestWindowLayout::centredWhenFirstShown() {
 
 void TestWindowLayout::controls_data() {
     QTest::addColumn<int>("row");
-    for (int row = 0; row < int(std::size(Controls)); ++row)
+    for (int row = 0; row < int(std::size(Controls)); ++row) {
         QTest::newRow(Controls[row].name) << row;
+    }
 }
 
 void TestWindowLayout::controls() {
@@ -535,8 +538,9 @@ void TestWindowLayout::controls() {
 
 void TestWindowLayout::noOtherControls() {
     TForm1 form;
-    for (QWidget* control : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* control : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         QVERIFY2(Find(control->objectName()), qPrintable(control->objectName()));
+    }
 }
 
 void TestWindowLayout::installedFaces_data() {
@@ -571,14 +575,16 @@ void TestWindowLayout::tabOrder() {
     QStringList chain;
     QWidget* next = form.controls().Edit1;
     do {
-        if (next->focusPolicy() & Qt::TabFocus)
+        if (next->focusPolicy() & Qt::TabFocus) {
             chain << next->objectName();
+        }
         next = next->nextInFocusChain();
     } while (next != form.controls().Edit1);
 
     QStringList want;
-    for (const char* name : TabOrder)
+    for (const char* name : TabOrder) {
         want << QLatin1String(name);
+    }
     QCOMPARE(chain, want);
 }
 
@@ -596,8 +602,9 @@ void TestWindowLayout::tabKeyWalksShownControls() {
     }
     QStringList want;
     for (const char* name : TabOrder) {
-        if (QLatin1String(name) != "Button4") // hidden at start
+        if (QLatin1String(name) != "Button4") { // hidden at start
             want << QLatin1String(name);
+        }
     }
     want << "Edit1"; // and round again
     QCOMPARE(walked, want);

@@ -97,12 +97,14 @@ bool Differs(QRgb a, QRgb b, int tolerance) {
 // How many pixels of the window's image differ on the page where it is placed at corner.
 qsizetype Mismatches(const QImage& page, const QImage& window, QPoint corner) {
     qsizetype count = 0;
-    for (int y = 0; y < window.height(); ++y)
+    for (int y = 0; y < window.height(); ++y) {
         for (int x = 0; x < window.width(); ++x) {
             const QPoint at = corner + QPoint(x, y);
-            if (!page.rect().contains(at) || Differs(page.pixel(at), window.pixel(x, y), 64))
+            if (!page.rect().contains(at) || Differs(page.pixel(at), window.pixel(x, y), 64)) {
                 ++count;
+            }
         }
+    }
     return count;
 }
 
@@ -118,8 +120,9 @@ private slots:
 };
 
 void TestWindowPrinting::noDefaultPrinter() {
-    if (Mode() != QLatin1String("none"))
+    if (Mode() != QLatin1String("none")) {
         QSKIP("needs a run without a print server: print_server.sh none");
+    }
     QVERIFY2(QPrinterInfo::defaultPrinter().isNull(), "a default printer was found");
     TForm1 form;
     Fill(form);
@@ -157,8 +160,9 @@ void TestWindowPrinting::printerCannotStart() {
 }
 
 void TestWindowPrinting::printsOnDefaultPrinter() {
-    if (Mode() != QLatin1String("pdf"))
+    if (Mode() != QLatin1String("pdf")) {
         QSKIP("needs a PDF queue as the default printer: print_server.sh pdf");
+    }
     const QString pdfDir = qEnvironmentVariable("VUFELOR_PDF_DIR");
     const QString job = qEnvironmentVariable("VUFELOR_PRINT_JOB");
     const QStringList corner = qEnvironmentVariable("VUFELOR_PRINTABLE_CORNER").split(u',');
@@ -219,7 +223,7 @@ void TestWindowPrinting::printsOnDefaultPrinter() {
     // The image stands where it fits best, at the printable corner, at its size on the screen.
     QPoint best;
     qsizetype fewest = window.width() * window.height();
-    for (int dy = -3; dy <= 3; ++dy)
+    for (int dy = -3; dy <= 3; ++dy) {
         for (int dx = -3; dx <= 3; ++dx) {
             const qsizetype count = Mismatches(page, window, printable + QPoint(dx, dy));
             if (count < fewest) {
@@ -227,6 +231,7 @@ void TestWindowPrinting::printsOnDefaultPrinter() {
                 best = printable + QPoint(dx, dy);
             }
         }
+    }
     const QString found = QStringLiteral("best at %1, %2 with %3 differing pixels")
                               .arg(best.x())
                               .arg(best.y())
@@ -240,11 +245,14 @@ void TestWindowPrinting::printsOnDefaultPrinter() {
     // Nothing else on the page.
     const QRect placed(best, window.size());
     qsizetype stray = 0;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x)
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
             if (!placed.adjusted(-1, -1, 1, 1).contains(x, y) &&
-                Differs(page.pixel(x, y), qRgb(255, 255, 255), 16))
+                Differs(page.pixel(x, y), qRgb(255, 255, 255), 16)) {
                 ++stray;
+            }
+        }
+    }
     QCOMPARE(stray, 0);
 }
 

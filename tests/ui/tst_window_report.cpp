@@ -36,8 +36,9 @@ SeenDialog Save(TForm1& form, const QString& type, const QString& path) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         auto* name = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
-        if (answered || name == nullptr)
+        if (answered || name == nullptr) {
             return;
+        }
         answered = true;
         seen.types = dialog->nameFilters();
         seen.selectedType = dialog->selectedNameFilter();
@@ -79,10 +80,12 @@ void Mechanical(TForm1& form) {
 // Every text of the window, so that a save can be seen to change none.
 QStringList AllTexts(const TForm1& form) {
     QStringList texts;
-    for (const auto* edit : form.findChildren<QLineEdit*>())
+    for (const auto* edit : form.findChildren<QLineEdit*>()) {
         texts << edit->objectName() + u'=' + edit->text();
-    for (const auto* label : form.findChildren<QLabel*>())
+    }
+    for (const auto* label : form.findChildren<QLabel*>()) {
         texts << label->objectName() + u'=' + label->text();
+    }
     return texts;
 }
 
@@ -148,8 +151,9 @@ void TestWindowReport::needsBothSteps() {
     QFETCH(QString, says);
     TForm1 form;
     form.show();
-    if (electrical)
+    if (electrical) {
         Electrical(form);
+    }
     if (failedMechanical) {
         Mechanical(form);
         form.setText(field::FsLoaded, "");
