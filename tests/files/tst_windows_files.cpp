@@ -85,10 +85,11 @@ private slots:
         const std::string path = Utf8(folder_ + u'/' + name);
         const QStringList before = Listing(folder_);
         QCOMPARE(FailureOf([&] {
-                     if (write)
+                     if (write) {
                          WriteWholeFile(path, "bytes");
-                     else
+                     } else {
                          ReadWholeFile(path);
+                     }
                  }),
                  message);
         QCOMPARE(Listing(folder_), before);
@@ -123,8 +124,9 @@ private slots:
             QVERIFY(held != INVALID_HANDLE_VALUE);
         }
         const QString failure = FailureOf([&] { WriteWholeFile(Utf8(path), "new bytes"); });
-        if (held != INVALID_HANDLE_VALUE)
+        if (held != INVALID_HANDLE_VALUE) {
             CloseHandle(held);
+        }
         SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
         QCOMPARE(failure, QStringLiteral("File access denied"));
         QCOMPARE(Bytes(path), QByteArray("old bytes"));
