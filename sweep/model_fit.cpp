@@ -507,6 +507,27 @@ std::string FitModelName(const ModelChoice& choice) {
     return std::string(coil) + (choice.creep ? " and creep" : "");
 }
 
+std::string RussianFitModelName(const ModelChoice& choice) {
+    const char* coil = "идеальная индуктивность";
+    switch (choice.coil) {
+    case CoilKind::Plain:
+        break;
+    case CoilKind::Leach:
+        coil = "индуктивность с потерями по Личу";
+        break;
+    case CoilKind::LR2:
+        coil = "индуктивность и звено R2‖L2";
+        break;
+    case CoilKind::Semi:
+        coil = "полуиндуктивность";
+        break;
+    case CoilKind::SemiLR3:
+        coil = "полуиндуктивность и звено R3‖L3";
+        break;
+    }
+    return std::string(coil) + (choice.creep ? " и ползучесть подвеса" : "");
+}
+
 ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted,
                    const CurveReadings& readings, double re, ModelChoice choice) {
     if (!(re > 0) || !(readings.Rmax > re) || !(readings.Fs > 0)) {

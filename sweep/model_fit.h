@@ -62,6 +62,8 @@ std::string RussianRatingWord(FitRating rating);
 // The fitted model's name for a person, not the driver's: "semi-inductance", "semi-inductance and
 // creep", ...
 std::string FitModelName(const ModelChoice& choice);
+// The same in the windows' words: "полуиндуктивность и звено R3‖L3", ...
+std::string RussianFitModelName(const ModelChoice& choice);
 
 // Fits the model to the free curve and the weighted ones, all sharing every parameter but the
 // moving mass and the suspension's loss: a real suspension's mechanical resistance changes with

@@ -29,8 +29,9 @@ std::vector<QString> Notes(const CurveSession& session) {
     if (fitted) {
         const sweep::ModelFit& fit = *fitted;
         const sweep::DriverModel& m = fit.model;
-        notes.push_back(QStringLiteral("Модель: полуиндуктивность катушки, Re = %1 Ом задано")
-                            .arg(Value(m.Re)));
+        notes.push_back(
+            QStringLiteral("Модель катушки: %1; Re = %2 Ом задано")
+                .arg(QString::fromStdString(sweep::RussianFitModelName(fit.choice)), Value(m.Re)));
         notes.push_back(QStringLiteral("Подгонка %1: остаток %2 % при шуме кривой %3 %")
                             .arg(QString::fromStdString(sweep::RussianRatingWord(fit.rating)),
                                  Value(100 * fit.relativeRms, 3), Value(100 * fit.noise, 3)));
