@@ -28,7 +28,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -168,11 +167,8 @@ void PrintCoilModelSpread(const sweep::Curve& curve,
         if (std::fabs(percent) < 0.005) { // no "-0.00"
             percent = 0;
         }
-        char text[64];
-        const auto end =
-            std::to_chars(text, text + sizeof text, percent, std::chars_format::fixed, 2).ptr;
         Line(std::string("  ") + what + Text(value) + unit + " (" + (percent >= 0 ? "+" : "") +
-             std::string(text, end) + " %)");
+             calc::FixedText(percent, 2) + " %)");
     };
     row("Fs    ", other.model.Fs, fit.model.Fs, " Hz");
     row("Qms   ", other.model.Qms, fit.model.Qms, "");
