@@ -44,10 +44,12 @@ const RealCurve Curves[] = {
      "LS10-44 free + 100 g (joint)"},
 };
 
+// Each coil with and without creep, on the band the program fits; the model in use also on the
+// whole curve, to show what the band is worth.
 const ModelChoice Choices[] = {
     {CoilKind::Plain, false}, {CoilKind::Leach, false},   {CoilKind::LR2, false},
     {CoilKind::Semi, false},  {CoilKind::SemiLR3, false}, {CoilKind::LR2, true},
-    {CoilKind::Semi, true},   {CoilKind::SemiLR3, true},
+    {CoilKind::Semi, true},   {CoilKind::SemiLR3, true},  {CoilKind::SemiLR3, true, 0.0},
 };
 
 // Fs far from the curve's peak, or a Qms or Mms past any real driver's, is a fit that ran off
@@ -91,11 +93,13 @@ int main(int argc, char** argv) {
                              FitModelName(choice).c_str(),
                              1000.0 * double(std::clock() - begin) / CLOCKS_PER_SEC,
                              fit.evaluations);
-                std::printf("| %s | %s | %.3f | %.3f | %s | %s | %s | %.4f | %s |\n", name.c_str(),
-                            FitModelName(choice).c_str(), 100 * fit.relativeRms, 100 * fit.noise,
-                            RatingName(fit.rating), FsText(fit.model.Fs, readings.Fs).c_str(),
-                            RunawayOr("%.3g", fit.model.Qms, 1000).c_str(), ElectricalQ(fit.model),
-                            fit.mms ? RunawayOr("%.1f", *fit.mms, 1e5).c_str() : "");
+                std::printf(
+                    "| %s | %s | %.3f | %.3f | %s | %s | %s | %.4f | %s |\n", name.c_str(),
+                    (FitModelName(choice) + (choice.bandTop > 0 ? "" : ", whole curve")).c_str(),
+                    100 * fit.relativeRms, 100 * fit.noise, RatingName(fit.rating),
+                    FsText(fit.model.Fs, readings.Fs).c_str(),
+                    RunawayOr("%.3g", fit.model.Qms, 1000).c_str(), ElectricalQ(fit.model),
+                    fit.mms ? RunawayOr("%.1f", *fit.mms, 1e5).c_str() : "");
             } catch (const std::exception& error) {
                 std::printf("| %s | %s | %s |\n", name.c_str(), FitModelName(choice).c_str(),
                             error.what());

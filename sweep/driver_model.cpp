@@ -32,18 +32,31 @@ Complex CoilReactance(const DriverModel& m, double frequency) {
     return {};
 }
 
+Complex CreepAtResonance(double creep) {
+    // ln(1 + ω0/s) at s = jωs with ω0 = 1.5·ωs: the same number for every driver.
+    return 1.0 / (1.0 + creep * std::log(Complex(1.0, -CreepTransition)));
+}
+
 Complex MotionalImpedance(const DriverModel& m, double frequency, double massFactor) {
-    // Res ‖ Lces ‖ Cmes, written through Qms and the resonance: Cmes = Qms/(ωs·Res),
-    // Lces = Res/(ωs·Qms). The added weight scales Cmes (the mass), creep Lces (the compliance).
+    // The mechanical impedance s·Mms + R0 + 1/(s·C0·X(s)) seen through Bl², written as an
+    // admittance s·Cmes + G0 + 1/(s·Lces0·X(s)) with Cmes = Mms/Bl², G0 = R0/Bl², Lces0 = C0·Bl²,
+    // and those worked out from Fs, Qms and Res as defined at the resonance: Im Zmech(ωs) = 0
+    // fixes Lces0, and G0 is what is left of the loss Rms = Re Zmech(ωs) once the creep's own
+    // share is counted. Without creep X = 1, and this is Res ‖ Lces ‖ Cmes.
     const double omegaS = 2 * std::numbers::pi * m.Fs;
-    const double omega = 2 * std::numbers::pi * frequency;
-    const Complex s(0.0, omega);
-    const double cmes = m.Qms / (omegaS * m.Res) * massFactor;
-    Complex lces = m.Res / (omegaS * m.Qms);
-    if (m.creep != 0.0) {
-        lces *= 1.0 - m.creep * std::log10(s / omegaS);
+    const Complex s(0.0, 2 * std::numbers::pi * frequency);
+    const double cmes = m.Qms / (omegaS * m.Res);
+    Complex admittance = s * cmes * massFactor;
+    if (m.creep == 0.0) {
+        admittance += 1 / m.Res + 1.0 / (s * (1 / (omegaS * omegaS * cmes)));
+    } else {
+        const Complex atResonance = CreepAtResonance(m.creep);
+        const double lces0 = atResonance.real() / (omegaS * omegaS * cmes);
+        const double g0 = 1 / m.Res - atResonance.imag() / atResonance.real() * omegaS * cmes;
+        const Complex x = 1.0 + m.creep * std::log(1.0 + CreepTransition * omegaS / s);
+        admittance += g0 + 1.0 / (s * lces0 * x);
     }
-    return 1.0 / (1 / m.Res + 1.0 / (s * lces) + s * cmes);
+    return 1.0 / admittance;
 }
 
 Complex Impedance(const DriverModel& m, double frequency, double massFactor) {

@@ -30,11 +30,16 @@ constexpr bool HasSection3(CoilKind coil) { // R3 and L3
 }
 
 // The electrical impedance of a driver near its resonance: the voice coil's resistance Re and
-// the coil's impedance (CoilKind) in series with the motional impedance, a parallel resonance of
-// Res at Fs with mechanical Q Qms (Res = Re·Qms/Qes).
+// the coil's impedance (CoilKind) in series with the motional impedance Bl²/Zmech.
 //
-// With creep, the suspension's compliance follows Knudsen and Jensen's
-// Cms(ω) = Cms·(1 − creep·log10(jω/ωs)): softer at low frequencies and lossy.
+// The suspension creeps (Knudsen and Jensen's LOG model with a transition): its compliance is
+// C0·X(s), X(s) = 1 + creep·ln(1 + ω0/s), ω0 = CreepTransition·ωs, so that
+// Zmech(s) = s·Mms + R0 + 1/(s·C0·X(s)): softer and lossier the lower the frequency. The
+// driver's parameters are those at its resonance, where Im Zmech(ωs) = 0: Fs there,
+// Rms = Re Zmech(ωs) (R0 and the creep's own loss), Qms = ωs·Mms/Rms, Qes = ωs·Mms·Re/Bl², and
+// Res = Bl²/Rms = Re·Qms/Qes. A weight on the cone changes Mms alone.
+inline constexpr double CreepTransition = 1.5;
+
 struct DriverModel {
     double Re = 0.0;  // ohm
     double Le = 0.0;  // henry (H·s^(LeExponent-1) for Leach)
@@ -43,13 +48,17 @@ struct DriverModel {
     double Fs = 0.0;         // Hz
     double LeExponent = 1.0; // Leach only
     CoilKind coil = CoilKind::Plain;
-    double R2 = 0.0; // ohm, HasSection2
-    double L2 = 0.0; // henry, HasSection2
-    double K = 0.0;  // ohm·s^½, HasSemiInductance: the √(jω) element
-    double R3 = 0.0; // ohm, HasSection3
-    double L3 = 0.0; // henry, HasSection3
-    double creep = 0.0;
+    double R2 = 0.0;    // ohm, HasSection2
+    double L2 = 0.0;    // henry, HasSection2
+    double K = 0.0;     // ohm·s^½, HasSemiInductance: the √(jω) element
+    double R3 = 0.0;    // ohm, HasSection3
+    double L3 = 0.0;    // henry, HasSection3
+    double creep = 0.0; // the creep's β; 0 for a suspension without creep
 };
+
+// 1/X(jωs): its real part sets the compliance C0 against 1/(ωs²·Mms), its imaginary part the
+// creep's share of the loss at the resonance.
+std::complex<double> CreepAtResonance(double creep);
 
 // Z(f) of the model; f > 0. massFactor > 1 is the driver with added weight: (Mms + m)/Mms.
 std::complex<double> Impedance(const DriverModel& model, double frequency, double massFactor = 1.0);

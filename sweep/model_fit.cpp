@@ -28,10 +28,7 @@ constexpr int None = -1;
 // logarithms: they stay positive, and a relative step means the same for 1 µH as for 10 Ω.
 struct Layout {
     int le = None, exponent = None, r2 = None, l2 = None, k = None, r3 = None, l3 = None;
-    int res = None, qms = None, fs = None, creep = None, mms = None;
-    // Each weighted curve's mechanical loss against the free curve's, as a logarithm of
-    // Rms(free)/Rms(weighted).
-    std::vector<int> loss;
+    int qes = None, qms = None, fs = None, creep = None, mms = None;
     int size = 0;
 
     Layout(const ModelChoice& choice, std::size_t weightedCurves) {
@@ -50,7 +47,7 @@ struct Layout {
             r3 = size++;
             l3 = size++;
         }
-        res = size++;
+        qes = size++;
         qms = size++;
         fs = size++;
         if (choice.creep) {
@@ -59,20 +56,16 @@ struct Layout {
         if (weightedCurves > 0) {
             mms = size++;
         }
-        for (std::size_t i = 0; i < weightedCurves; ++i) {
-            loss.push_back(size++);
-        }
     }
 };
 
 struct Parameters {
     DriverModel model;
-    double mms = 0.0;         // g, with weighted curves
-    std::vector<double> loss; // Rms(free)/Rms(weighted), one per weighted curve; 1 when empty
+    double mms = 0.0; // g, with weighted curves
 };
 
 Parameters Decode(const Layout& layout, const double* x, const DriverModel& fixed) {
-    Parameters p{fixed, 0.0, {}};
+    Parameters p{fixed, 0.0};
     DriverModel& m = p.model;
     m.Le = std::exp(x[layout.le]);
     if (layout.exponent != None) {
@@ -89,17 +82,14 @@ Parameters Decode(const Layout& layout, const double* x, const DriverModel& fixe
         m.R3 = std::exp(x[layout.r3]);
         m.L3 = std::exp(x[layout.l3]);
     }
-    m.Res = std::exp(x[layout.res]);
     m.Qms = std::exp(x[layout.qms]);
+    m.Res = m.Re * m.Qms / std::exp(x[layout.qes]); // Res = Re·Qms/Qes
     m.Fs = std::exp(x[layout.fs]);
     if (layout.creep != None) {
         m.creep = x[layout.creep];
     }
     if (layout.mms != None) {
         p.mms = std::exp(x[layout.mms]);
-    }
-    for (const int k : layout.loss) {
-        p.loss.push_back(std::exp(x[k]));
     }
     return p;
 }
@@ -122,7 +112,7 @@ Vector Encode(const Layout& layout, const Parameters& p) {
         x[layout.r3] = std::log(m.R3);
         x[layout.l3] = std::log(m.L3);
     }
-    x[layout.res] = std::log(m.Res);
+    x[layout.qes] = std::log(ElectricalQ(m));
     x[layout.qms] = std::log(m.Qms);
     x[layout.fs] = std::log(m.Fs);
     if (layout.creep != None) {
@@ -130,9 +120,6 @@ Vector Encode(const Layout& layout, const Parameters& p) {
     }
     if (layout.mms != None) {
         x[layout.mms] = std::log(p.mms);
-    }
-    for (std::size_t i = 0; i < layout.loss.size(); ++i) {
-        x[layout.loss[i]] = i < p.loss.size() ? std::log(p.loss[i]) : 0.0;
     }
     return x;
 }
@@ -148,16 +135,14 @@ struct Point {
 struct Block {
     std::vector<Point> points;
     bool hasPhase = false;
-    double mass = 0.0;   // g; 0 for the free curve
-    int weighted = None; // which weighted curve, for its loss; None for the free curve
+    double mass = 0.0; // g; 0 for the free curve
     int values() const { return static_cast<int>(points.size()) * (hasPhase ? 2 : 1); }
 };
 
-Block MakeBlock(const Curve& curve, double mass, int weighted) {
+Block MakeBlock(const Curve& curve, double mass) {
     Block block;
     block.hasPhase = curve.hasPhase;
     block.mass = mass;
-    block.weighted = weighted;
     block.points.reserve(curve.points.size());
     for (const CurvePoint& p : curve.points) {
         block.points.push_back({p.frequency, 1 / p.magnitude,
@@ -165,6 +150,13 @@ Block MakeBlock(const Curve& curve, double mass, int weighted) {
                                                : Complex(1.0, 0.0)});
     }
     return block;
+}
+
+// The curve's points up to the top of the band fitted.
+Curve InBand(const Curve& curve, double top) {
+    Curve in = curve;
+    std::erase_if(in.points, [top](const CurvePoint& p) { return p.frequency > top; });
+    return in;
 }
 
 // Every k-th point of each curve, k chosen so that none keeps more than maxPoints.
@@ -204,16 +196,8 @@ public:
         double poison = 0.0;
         for (const Block& block : blocks_) {
             const double massFactor = block.mass > 0 ? 1 + block.mass / p.mms : 1.0;
-            DriverModel model = p.model;
-            if (block.weighted != None) {
-                // A weighted curve's own loss: Res and Qms scale together, which keeps the
-                // compliance and the mass.
-                const double loss = p.loss[static_cast<std::size_t>(block.weighted)];
-                model.Res *= loss;
-                model.Qms *= loss;
-            }
             for (const Point& point : block.points) {
-                const Complex z = Impedance(model, point.frequency, massFactor);
+                const Complex z = Impedance(p.model, point.frequency, massFactor);
                 if (block.hasPhase) {
                     // (Z − Zmeasured)/|Zmeasured| = Z/|Zmeasured| − e^(jφ)
                     *r++ = z.real() * point.inverseMagnitude - point.unit.real();
@@ -271,8 +255,7 @@ bool Usable(const Parameters& p, const Layout& layout) {
     const double values[] = {m.Le, m.LeExponent, m.R2,  m.L2, m.K,     m.R3,
                              m.L3, m.Res,        m.Qms, m.Fs, m.creep, p.mms};
     const auto finite = [](double v) { return std::isfinite(v); };
-    if (!std::all_of(std::begin(values), std::end(values), finite) ||
-        !std::all_of(p.loss.begin(), p.loss.end(), finite)) {
+    if (!std::all_of(std::begin(values), std::end(values), finite)) {
         return false;
     }
     if (!(m.Res > 0 && m.Qms > 0 && m.Fs > 0)) {
@@ -316,13 +299,13 @@ Solution Solve(const Problem& problem, Vector x) {
     return solution;
 }
 
-// Covariance = s²·(JᵀJ)⁻¹ of the driver's own parameters (Res, Qms, Fs, creep, Mms) in the
+// Covariance = s²·(JᵀJ)⁻¹ of the driver's own parameters (Qes, Qms, Fs, creep, Mms) in the
 // solver's logarithmic terms, s² the residuals' variance, J by central differences. The coil's
 // parameters can trade against each other (on a curve without phase, or when one of them has run
-// off to where it no longer matters), so they are profiled out, and so are the weighted curves'
-// losses: the driver's block is A − B·D⁺·Bᵀ, with D⁺ the pseudo-inverse of the others' block,
-// which leaves out only the directions the curves cannot tell. The others' variances stay NaN.
-// Empty when the curves cannot tell the driver's parameters.
+// off to where it no longer matters), so they are profiled out: the driver's block is A − B·D⁺·Bᵀ,
+// with D⁺ the pseudo-inverse of the others' block, which leaves out only the directions the curves
+// cannot tell. The others' variances stay NaN. Empty when the curves cannot tell the driver's
+// parameters.
 std::optional<Matrix> Covariance(const Problem& problem, const Vector& x, const Vector& r,
                                  const std::vector<int>& driverParameters) {
     const double freedom = static_cast<double>(r.size() - x.size());
@@ -533,6 +516,11 @@ ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted
     if (!(re > 0) || !(readings.Rmax > re) || !(readings.Fs > 0)) {
         throw CurveError(CurveProblem::FitFailed);
     }
+    // Without phase the creep's loss and the suspension's own cannot be told apart: on |Z| alone
+    // the two traded places, and the uncertainties of Qms and Qes came out meaningless.
+    if (!free.hasPhase) {
+        choice.creep = false;
+    }
     DriverModel start;
     start.coil = choice.coil;
     start.Re = re;
@@ -558,13 +546,18 @@ ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted
     }
 
     const Layout layout(choice, weighted.size());
-    std::vector<Block> blocks{MakeBlock(free, 0.0, None)};
-    for (std::size_t i = 0; i < weighted.size(); ++i) {
-        const WeightedCurve& w = weighted[i];
+    const double top =
+        choice.bandTop > 0 ? choice.bandTop * readings.Fs : std::numeric_limits<double>::infinity();
+    const Curve freeInBand = InBand(free, top);
+    if (freeInBand.points.empty()) {
+        throw CurveError(CurveProblem::FitFailed);
+    }
+    std::vector<Block> blocks{MakeBlock(freeInBand, 0.0)};
+    for (const WeightedCurve& w : weighted) {
         if (w.curve == nullptr || !(w.mass > 0)) {
             throw CurveError(CurveProblem::FitFailed);
         }
-        blocks.push_back(MakeBlock(*w.curve, w.mass, static_cast<int>(i)));
+        blocks.push_back(MakeBlock(InBand(*w.curve, top), w.mass));
     }
     // Each start costs as much as the curves have points, and where the minima lie a thousand
     // points a curve tell as well as ten thousand. So long curves try every start on a thinned
@@ -575,8 +568,8 @@ ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted
         throw CurveError(CurveProblem::FitFailed);
     }
     std::vector<Vector> starts;
-    for (const DriverModel& coilStart : CoilStarts(free, start, choice.coil)) {
-        starts.push_back(Encode(layout, Parameters{coilStart, mms, {}}));
+    for (const DriverModel& coilStart : CoilStarts(freeInBand, start, choice.coil)) {
+        starts.push_back(Encode(layout, Parameters{coilStart, mms}));
     }
     const auto bestOf = [&](const Problem& on, const std::vector<Vector>& from) {
         Solution best;
@@ -607,6 +600,7 @@ ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted
     fit.model = p.model;
     fit.model.coil = choice.coil;
     fit.choice = choice;
+    fit.bandTop = freeInBand.points.back().frequency;
     fit.evaluations = coarse.evaluations() + problem.evaluations();
     Vector r(problem.values());
     problem.Evaluate(best.x.data(), r.data());
@@ -619,7 +613,7 @@ ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted
 
     const double unknown = std::numeric_limits<double>::quiet_NaN();
     fit.fsError = fit.qmsError = fit.qesError = fit.mmsError = unknown;
-    std::vector<int> driverParameters{layout.res, layout.qms, layout.fs};
+    std::vector<int> driverParameters{layout.qes, layout.qms, layout.fs};
     for (const int k : {layout.creep, layout.mms}) {
         if (k != None) {
             driverParameters.push_back(k);
@@ -628,10 +622,7 @@ ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted
     if (const std::optional<Matrix> c = Covariance(problem, best.x, r, driverParameters)) {
         fit.fsError = fit.model.Fs * RelativeError(*c, layout.fs);
         fit.qmsError = fit.model.Qms * RelativeError(*c, layout.qms);
-        // ln Qes = ln Qms − ln Res + ln Re, Re held
-        const double qesVariance = (*c)(layout.qms, layout.qms) + (*c)(layout.res, layout.res) -
-                                   2 * (*c)(layout.qms, layout.res);
-        fit.qesError = ElectricalQ(fit.model) * (qesVariance < 0 ? 0.0 : std::sqrt(qesVariance));
+        fit.qesError = ElectricalQ(fit.model) * RelativeError(*c, layout.qes);
         if (layout.mms != None) {
             fit.mmsError = p.mms * RelativeError(*c, layout.mms);
         }

@@ -19,10 +19,19 @@ struct WeightedCurve {
     double mass = 0.0; // g, > 0
 };
 
-// What the fit is asked to do: which coil, with or without the suspension's creep.
+// The band fitted ends at this multiple of the free curve's resonance. Far above it the coil
+// alone makes the impedance, and where a coil model misses it, the fit bends the driver to make up
+// for it: on simulated drivers with an R–L ladder coil, fitted to 20 kHz, Qms came out up to 3 %
+// high, to 50·Fs within 0.75 % (docs/driver-model.md).
+inline constexpr double FittedBand = 50;
+
+// What the fit is asked to do: which coil, with or without the suspension's creep, up to where.
 struct ModelChoice {
     CoilKind coil = CoilKind::SemiLR3;
-    bool creep = false;
+    bool creep = true;
+    // The highest frequency fitted, as a multiple of the free curve's resonance; 0 for the whole
+    // curve.
+    double bandTop = FittedBand;
 };
 
 // The model fitted to one or more curves of one driver by least squares, Re held at the
@@ -30,6 +39,7 @@ struct ModelChoice {
 struct ModelFit {
     DriverModel model;
     ModelChoice choice;
+    double bandTop = 0.0;     // Hz: the highest frequency fitted
     double relativeRms = 0.0; // RMS of the residuals, each relative to the measured |Z|
     // The curves' own relative noise, from the differences between neighbouring residuals: a
     // curve the model cannot follow leaves smooth residuals, which this does not count.
@@ -66,12 +76,11 @@ std::string FitModelName(const ModelChoice& choice);
 std::string RussianFitModelName(const ModelChoice& choice);
 
 // Fits the model to the free curve and the weighted ones, all sharing every parameter but the
-// moving mass and the suspension's loss: a real suspension's mechanical resistance changes with
-// the frequency, which the weight moves, so each weighted curve has a loss of its own and Qms is
-// the free curve's. Re is held. The solver starts from the readings of the free curve. The
-// residuals are the differences of complex impedance, or of |Z| when a curve has no phase, each
-// relative to the measured |Z|, so a constant relative noise weighs every point alike. Throws
-// CurveError(FitFailed) when no usable model comes out.
+// moving mass: a weight changes the mass alone, and the suspension's creep is what makes its
+// loss depend on the frequency that the weight moves. Re is held. The solver starts from the
+// readings of the free curve. The residuals are the differences of complex impedance, or of |Z|
+// when a curve has no phase, each relative to the measured |Z|, so a constant relative noise weighs
+// every point alike. Throws CurveError(FitFailed) when no usable model comes out.
 ModelFit FitDriver(const Curve& free, const std::vector<WeightedCurve>& weighted,
                    const CurveReadings& readings, double re, ModelChoice choice);
 
@@ -82,6 +91,6 @@ ModelFit FitModel(const Curve& curve, const CurveReadings& readings, double re,
 // The coil model next in line: the semi-inductance alone, the runner-up on the real curves. How
 // far it moves Fs, Qms, Qes and Mms from FitModel's says what the choice of coil model is worth,
 // which the statistical errors leave out (on a woofer with a large coil, Qms by several percent).
-inline constexpr ModelChoice RunnerUpChoice{CoilKind::Semi, false};
+inline constexpr ModelChoice RunnerUpChoice{CoilKind::Semi, true};
 
 } // namespace vufelor::sweep

@@ -89,7 +89,7 @@ void TestFitCommand::writesTheParameterFileAndThePictures() {
     QVERIFY(run.out.contains("Mms   20 g  +/-")); // the 20 g weight doubles the moving mass
     QVERIFY(run.out.contains(": Excellent"));
     // The runner-up coil model holds a plain inductance too: on this coil it moves nothing.
-    QVERIFY2(run.out.contains("Coil model: the semi-inductance alone") &&
+    QVERIFY2(run.out.contains("Coil model: the semi-inductance and creep, without the R3 || L3") &&
                  run.out.contains("Qms   2.59 (+0.00 %)") &&
                  run.out.contains("Mms   20 g (+0.00 %)"),
              run.out.constData());
