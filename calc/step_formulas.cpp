@@ -39,6 +39,12 @@ long double L(double x1k) {
     return Checked(Checked(1000 * static_cast<long double>(x1k)) / TwoPiTimesThousand);
 }
 
+long double Z1kForL(double lMillihenry, double re) {
+    const long double x1k = Checked(Checked(lMillihenry * TwoPiTimesThousand) / 1000);
+    return Checked(
+        std::sqrt(Checked(Checked(x1k * x1k) + Checked(static_cast<long double>(re) * re))));
+}
+
 long double Qms(double r0, double fs, long double f1, long double f2) {
     const long double dF = Checked(f2 - f1);
     return Checked(Checked(Checked(std::sqrt(static_cast<long double>(r0))) * fs) / dF);

@@ -13,6 +13,9 @@ long double R12(double r0, double re);
 long double Sd(long double diameter);
 long double X1k(long double z1k, double re);
 long double L(double x1k); // mH
+// The Z1k that X1k and L turn into the given inductance: what a curve's fitted coil puts into
+// the field, so that the window's L is the coil's.
+long double Z1kForL(double lMillihenry, double re);
 
 // The mechanical step: 6.28 for 2π in Cms, 6.283 in Vas, 575 g of air per m^1.5 of Sd.
 long double Qms(double r0, double fs, long double f1, long double f2);

@@ -1,10 +1,12 @@
 #include "sweep/fitted_readings.h"
 
+#include "calc/step_formulas.h"
+
 #include <cmath>
 
 namespace vufelor::sweep {
 
-CurveReadings FittedReadings(const ModelFit& fit, std::optional<double> z1k) {
+CurveReadings FittedReadings(const ModelFit& fit, std::optional<double> measuredZ1k) {
     const DriverModel& m = fit.model;
     CurveReadings r;
     r.Fs = m.Fs;
@@ -18,7 +20,9 @@ CurveReadings FittedReadings(const ModelFit& fit, std::optional<double> z1k) {
     // or cancel.
     r.F1 = m.Fs * (m.Fs / (std::hypot(m.Fs, half) + half));
     r.F2 = r.F1 + width;
-    r.Z1k = z1k;
+    if (measuredZ1k) {
+        r.Z1k = static_cast<double>(calc::formula::Z1kForL(InductanceAt1kHzMillihenry(m), m.Re));
+    }
     return r;
 }
 

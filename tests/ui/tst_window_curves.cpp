@@ -118,10 +118,10 @@ void TestWindowCurves::curvesFillTheReadingsAndBothStepsGiveTheDriver() {
     const QStringList afterFree = InputTexts(form);
     QCOMPARE(ClickAnswering(form.controls().Button6, {ChooseFileOfType(loaded, WithWeight)}), 0);
     QVERIFY(std::abs(Shown(form, field::FsLoaded) / (Fs / std::sqrt(2.0)) - 1) < 0.002);
-    // Both curves are fitted at once, so Fs, Rmax, F1 and F2 are the joint fit's, still the
-    // driver's; the name, Re, the diameter, Z1k and the weight stay as they were.
+    // Both curves are fitted at once, so Fs, Rmax, F1, F2 and Z1k are the joint fit's, still the
+    // driver's; the name, Re, the diameter and the weight stay as they were.
     QVERIFY(std::abs(Shown(form, field::Fs) / Fs - 1) < 0.002);
-    for (const int kept : {0, 1, 4, 5, 8}) {
+    for (const int kept : {0, 1, 4, 8}) {
         QCOMPARE(InputTexts(form)[kept], afterFree[kept]);
     }
 
@@ -173,12 +173,14 @@ void TestWindowCurves::aNewDriversFreeCurveEmptiesTheWeight() {
     fields.setText(field::AddedMass, "20");
     vufelor::ui::CurveSession session;
     session.Open(fields, first.toStdString(), false);
+    const std::string z1k =
+        "; Z1k — такое, при котором L равна индуктивности подогнанной катушки на 1 кГц";
     const std::vector<std::string> alone{
-        "Подгонка модели отличная: в поля занесены отсчёты подогнанной модели"};
+        "Подгонка модели отличная: в поля занесены отсчёты подогнанной модели" + z1k};
     QCOMPARE(session.notes(), alone);
     session.Open(fields, weighted.toStdString(), true);
     const std::vector<std::string> joint{
-        "Совместная подгонка отличная: в поля занесены отсчёты подогнанной модели",
+        "Совместная подгонка отличная: в поля занесены отсчёты подогнанной модели" + z1k,
         "Совместная подгонка отличная: FsLoaded — резонанс подогнанной модели с грузом"};
     QCOMPARE(session.notes(), joint);
     session.Open(fields, next.toStdString(), false);

@@ -141,7 +141,8 @@ void TestCurveSession::theFieldsGet() {
             QVERIFY(!sweep::FitGoodForFields(*outcome.fit));
             CompareReadings(*outcome.fields.free, curves.readings);
         }
-        QCOMPARE(outcome.fields.free->Z1k, curves.readings.Z1k); // measured either way
+        // From the curve when it reaches 1 kHz: measured, or the fitted coil's through L's formula.
+        QCOMPARE(outcome.fields.free->Z1k.has_value(), curves.readings.Z1k.has_value());
     }
 
     QCOMPARE(outcome.fields.fsLoaded.has_value(), loadedSource >= 0);
