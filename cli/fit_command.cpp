@@ -22,6 +22,7 @@
 #include "sweep/re_check.h"
 #include "sweep/reading_fields.h"
 #include "sweep/readings.h"
+#include "workflow/curve_checks.h"
 #include "workflow/curve_session.h"
 
 #include <QCommandLineParser>
@@ -112,7 +113,7 @@ std::string Residual(const sweep::ModelFit& fit) {
 void PrintFit(const sweep::ModelFit& fit, std::size_t curves) {
     const sweep::DriverModel& m = fit.model;
     Line("Fit: " + sweep::FitModelName(fit.choice) + ", Re held, " + std::to_string(curves) +
-         " curve(s)");
+         " curve(s), up to " + Text(fit.bandTop, 4) + " Hz");
     Line("  Re    " + Text(m.Re) + " ohm (held)");
     Line("  Le    " + Text(m.Le * 1000) + " mH (series)");
     if (sweep::HasSection2(m.coil)) {
@@ -156,12 +157,12 @@ void PrintCoilModelSpread(const sweep::Curve& curve,
     try {
         other = sweep::FitDriver(curve, weighted, readings, re, sweep::RunnerUpChoice);
     } catch (const sweep::CurveError&) {
-        Line("Coil model: the " + name +
-             " alone does not fit these curves; nothing to compare with");
+        Line("Coil model: the " + name + " does not fit these curves; nothing to compare with");
         return;
     }
-    Line("Coil model: the " + name + " alone, fitted to the same curves (residual " +
-         Residual(other) + ": " + sweep::RatingName(other.rating) + ")");
+    Line("Coil model: the " + name +
+         ", without the R3 || L3 section, fitted to the same curves (residual " + Residual(other) +
+         ": " + sweep::RatingName(other.rating) + ")");
     const auto row = [](const char* what, double value, double ours, const char* unit) {
         double percent = 100 * (value / ours - 1);
         if (std::fabs(percent) < 0.005) { // no "-0.00"
@@ -180,8 +181,7 @@ void PrintCoilModelSpread(const sweep::Curve& curve,
     Line("  which moves the parameters this much");
 }
 
-void PrintReCheck(const sweep::Curve& curve, double re) {
-    const std::optional<sweep::ReContradiction> c = sweep::CheckRe(curve, re);
+void PrintReCheck(const std::optional<sweep::ReContradiction>& c, double re) {
     if (!c) {
         return;
     }
@@ -195,6 +195,22 @@ void PrintReCheck(const sweep::Curve& curve, double re) {
              Text(c->percent, 2) +
              " % above; leads, a sense resistor or the calibration add resistance, or Re was "
              "measured on another coil temperature");
+    }
+}
+
+// Bl from the free curve and two weighted ones, frequency by frequency, without the model.
+void PrintForceFactor(const std::optional<sweep::ForceFactorCheck>& check) {
+    if (!check) {
+        return;
+    }
+    Line("Bl from the three curves, without the model: " + Text(check->median, 4) +
+         " T*m, tilting " + calc::FixedText(100 * check->spread, 2) + " % across " +
+         Text(check->points.front().frequency, 3) + "-" + Text(check->points.back().frequency, 3) +
+         " Hz" + (check->passes() ? "" : "  FAILS"));
+    if (!check->passes()) {
+        Warn("Bl changes across the band by more than " +
+             Text(100 * sweep::ForceFactorCheck::MaximumSpread) +
+             " %: a weight loose or off centre, a mass typed wrong, or too high a level");
     }
 }
 
@@ -442,8 +458,10 @@ sweep::ModelFit FitAndPrint(const workflow::DriverCurves& curves, const std::str
     }
     PrintReadings(curves.readings, curves.re);
     PrintReadingsMms(curves);
-    PrintReCheck(*curves.free, curves.re);
     const std::vector<sweep::WeightedCurve> weighted = workflow::FittedWeights(curves);
+    const workflow::CurveChecks checks =
+        workflow::CheckCurves(&*curves.free, curves.readings, curves.re, weighted, fit);
+    PrintReCheck(checks.re, curves.re);
     if (fit.rating == sweep::FitRating::Poor) {
         throw InputFailure{
             freeName + ": the model does not fit the curve" +
@@ -459,7 +477,8 @@ sweep::ModelFit FitAndPrint(const workflow::DriverCurves& curves, const std::str
         Warn("the fit is only Fair (residual " + Residual(fit) +
              "): its parameters may be off by more than their uncertainties say");
     }
-    PrintComparison(sweep::CompareReadingsAndFit(*curves.free, curves.readings, fit, curves.re));
+    PrintComparison(checks.comparisons);
+    PrintForceFactor(checks.forceFactor);
     return fit;
 }
 

@@ -8,6 +8,8 @@
 #include "sweep/curve_reader.h"
 #include "ui/curve_messages.h"
 
+#include <QLocale>
+
 namespace vufelor::ui {
 namespace {
 
@@ -38,6 +40,10 @@ double TypedMass(const calc::FieldAccess& fields) {
 
 constexpr auto& RatingWord = sweep::RussianRatingWord;
 
+std::string Number(double value, int digits = 4) {
+    return QLocale(QLocale::Russian).toString(value, 'g', digits).toStdString();
+}
+
 // "Подгонка модели хорошая", or "Совместная подгонка ..." when weighted curves are in the fit.
 std::string FitWords(const sweep::ModelFit& fit) {
     return (fit.mms ? "Совместная подгонка " : "Подгонка модели ") + RatingWord(fit.rating);
@@ -47,7 +53,10 @@ std::string FitWords(const sweep::ModelFit& fit) {
 std::string FreeNote(const workflow::CurveOutcome& outcome) {
     switch (outcome.freeSource) {
     case Source::FittedModel:
-        return FitWords(*outcome.fit) + ": в поля занесены отсчёты подогнанной модели";
+        return FitWords(*outcome.fit) + ": в поля занесены отсчёты подогнанной модели" +
+               (outcome.fields.free->Z1k ? "; Z1k — такое, при котором L равна индуктивности "
+                                           "подогнанной катушки на 1 кГц"
+                                         : "");
     case Source::FitNotGood:
         return FitWords(*outcome.fit) + ": в поля занесены отсчёты по точкам кривой";
     case Source::NoFit:
@@ -80,7 +89,43 @@ std::string LoadedNote(const workflow::CurveOutcome& outcome) {
     return "Масса груза не введена: FsLoaded — по пику кривой";
 }
 
-std::vector<std::string> Notes(const workflow::CurveOutcome& outcome) {
+// Each check that fails, worded; nothing for those that pass but Bl, which says the weights
+// moved with the cone.
+void CheckNotes(const workflow::CurveChecks& checks, double re, std::vector<std::string>& notes) {
+    if (const auto& c = checks.re) {
+        notes.push_back(
+            c->below ? "Внимание: кривая опускается до " + Number(c->resistance) + " Ом на " +
+                           Number(c->frequency) + " Гц, на " + Number(-c->percent, 2) +
+                           " % ниже Re " + Number(re) + " Ом: проверьте Re и калибровку кривой"
+                     : "Внимание: сопротивление кривой нигде не опускается до Re " + Number(re) +
+                           " Ом, наименьшее " + Number(c->resistance) + " Ом на " +
+                           Number(c->frequency) + " Гц, на " + Number(c->percent, 2) +
+                           " % выше: сопротивление добавляют провода, токовый резистор или "
+                           "калибровка, либо Re измерено при другой температуре катушки");
+    }
+    for (const sweep::Comparison& c : checks.comparisons) {
+        if (!c.agrees()) {
+            notes.push_back("Внимание: " + c.name +
+                            " по точкам кривой и по модели расходятся больше, чем объясняют "
+                            "катушка и шум кривой: в кривой может быть второй резонанс или "
+                            "ошибка измерения");
+        }
+    }
+    if (const auto& bl = checks.forceFactor) {
+        notes.push_back(
+            bl->passes()
+                ? "Bl по трём кривым без модели: " + Number(bl->median) +
+                      " Тл·м, наклон по полосе " + Number(100 * bl->spread, 2) +
+                      " %: грузы двигались вместе с диффузором"
+                : "Внимание: Bl по трём кривым без модели меняется по полосе на " +
+                      Number(100 * bl->spread, 2) + " % (допустимо " +
+                      Number(100 * sweep::ForceFactorCheck::MaximumSpread, 2) +
+                      " %): груз закреплён плохо или не по центру, масса введена неверно, или "
+                      "уровень сигнала слишком велик");
+    }
+}
+
+std::vector<std::string> Notes(const workflow::CurveOutcome& outcome, double re) {
     std::vector<std::string> notes;
     if (outcome.newDriver) {
         notes.push_back("Новая кривая без груза — новый динамик: прежние кривые убраны, масса "
@@ -92,6 +137,7 @@ std::vector<std::string> Notes(const workflow::CurveOutcome& outcome) {
     if (outcome.fields.fsLoaded) {
         notes.push_back(LoadedNote(outcome));
     }
+    CheckNotes(outcome.checks, re, notes);
     return notes;
 }
 
@@ -106,7 +152,7 @@ void CurveSession::Open(calc::FieldAccess& fields, const std::string& path, bool
             withWeight ? session_.OpenWeighted(std::move(curve), re, TypedMass(fields))
                        : session_.OpenFree(std::move(curve), re);
         workflow::FillFields(fields, outcome.fields);
-        notes_ = Notes(outcome);
+        notes_ = Notes(outcome, re);
     } catch (const sweep::CurveError& error) {
         throw calc::Failure(CurveMessage(error));
     }

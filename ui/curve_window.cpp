@@ -32,9 +32,11 @@ std::vector<QString> Notes(const CurveSession& session) {
         notes.push_back(
             QStringLiteral("Модель катушки: %1; Re = %2 Ом задано")
                 .arg(QString::fromStdString(sweep::RussianFitModelName(fit.choice)), Value(m.Re)));
-        notes.push_back(QStringLiteral("Подгонка %1: остаток %2 % при шуме кривой %3 %")
-                            .arg(QString::fromStdString(sweep::RussianRatingWord(fit.rating)),
-                                 Value(100 * fit.relativeRms, 3), Value(100 * fit.noise, 3)));
+        notes.push_back(
+            QStringLiteral("Подгонка %1: остаток %2 % при шуме кривой %3 % в полосе до %4 Гц")
+                .arg(QString::fromStdString(sweep::RussianRatingWord(fit.rating)),
+                     Value(100 * fit.relativeRms, 3), Value(100 * fit.noise, 3),
+                     Value(fit.bandTop, 4)));
         notes.push_back(QStringLiteral("Модель: Fs %1 Гц, Qms %2, Qes %3")
                             .arg(Value(m.Fs), Value(m.Qms), Value(sweep::ElectricalQ(m))));
         notes.push_back(

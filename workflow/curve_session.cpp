@@ -89,6 +89,8 @@ CurveOutcome DecideFields(const DriverCurves& curves, std::optional<sweep::Model
     if (!curves.weighted.empty()) {
         DecideLoaded(curves, fit, good, outcome);
     }
+    outcome.checks = CheckCurves(curves.free ? &*curves.free : nullptr, curves.readings, curves.re,
+                                 FittedWeights(curves), fit);
     outcome.fit = std::move(fit);
     return outcome;
 }

@@ -4,6 +4,7 @@
 #include "sweep/curve.h"
 #include "sweep/model_fit.h"
 #include "sweep/readings.h"
+#include "workflow/curve_checks.h"
 
 #include <optional>
 #include <vector>
@@ -71,6 +72,7 @@ struct CurveOutcome {
     // its weight and FsLoaded are to be emptied.
     bool newDriver = false;
     std::optional<sweep::ModelFit> fit; // of every curve in the fit; its rating says how well
+    CurveChecks checks;
 };
 
 // The one rule for what the curves put into the fields: the fitted driver's readings when the
