@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -83,6 +84,7 @@ class TestWindowCurves : public QObject {
 private slots:
     void curvesFillTheReadingsAndBothStepsGiveTheDriver();
     void aNewDriversFreeCurveEmptiesTheWeight();
+    void aReContradictedByTheCurveIsSaid();
     void failuresShowTheErrorBox_data();
     void failuresShowTheErrorBox();
     void theFileNamedAtStartOpensAsAFreeAirCurve();
@@ -189,6 +191,23 @@ void TestWindowCurves::aNewDriversFreeCurveEmptiesTheWeight() {
         "очищены (введите массу до открытия кривой с грузом)",
         alone.front()};
     QCOMPARE(session.notes(), newDriver);
+}
+
+// Re typed 7 % above what the curve comes down to: the fit, Re held, may still be rated
+// Excellent, and the curve window must say what the command line warns of.
+void TestWindowCurves::aReContradictedByTheCurveIsSaid() {
+    const QString free = Write(dir_, "re.txt", Export(Fs, Qms));
+    vufelor::calc::FieldTable fields(U',');
+    fields.setText(field::Re, "6,55");
+    vufelor::ui::CurveSession session;
+    session.Open(fields, free.toStdString(), false);
+    const std::vector<std::string>& notes = session.notes();
+    QVERIFY2(std::any_of(notes.begin(), notes.end(),
+                         [](const std::string& note) {
+                             return note.rfind("Внимание: кривая опускается до ", 0) == 0 &&
+                                    note.find("ниже Re 6,55 Ом") != std::string::npos;
+                         }),
+             notes.empty() ? "no notes" : notes.back().c_str());
 }
 
 void TestWindowCurves::failuresShowTheErrorBox_data() {
