@@ -11,7 +11,9 @@ QRect BesideOwner(const QRect& owner, QSize wanted, const QRect& available, int 
     const bool right = rightRoom >= leftRoom;
     const int room = std::max(rightRoom, leftRoom);
     if (size.width() > room && 2 * room >= size.width()) {
-        size.setWidth(room);
+        // Scaled, not only narrowed: the plot scales its text with the window, so the notes
+        // under it keep fitting its width.
+        size = QSize(room, size.height() * room / size.width());
     }
     int x = 0;
     if (size.width() <= rightRoom) {

@@ -26,19 +26,19 @@ void TestWindowPlacement::besideTheOwner_data() {
         << QRect(10, 100, 723, 509) << curves << fullHd << QRect(741, 100, 960, 640);
     QTest::newRow("room on the left only")
         << QRect(1180, 100, 723, 509) << curves << fullHd << QRect(212, 100, 960, 640);
-    QTest::newRow("centred: narrowed to the wider side")
-        << centred << curves << fullHd << QRect(1329, 270, 591, 640);
+    QTest::newRow("centred: scaled to the wider side")
+        << centred << curves << fullHd << QRect(1329, 270, 591, 394);
     QTest::newRow("low on the screen: lifted onto it")
         << QRect(10, 900, 723, 509) << curves << fullHd << QRect(741, 400, 960, 640);
     QTest::newRow("second screen to the right")
         << QRect(1930, 50, 723, 509) << curves << QRect(1920, 0, 1280, 1024)
-        << QRect(2661, 50, 539, 640);
+        << QRect(2661, 50, 539, 359);
     // 1366 × 768: no side holds half the window; it overlaps as little as it can, at the edge.
     QTest::newRow("small screen") << QRect(321, 115, 723, 509) << curves << QRect(0, 0, 1366, 728)
                                   << QRect(406, 88, 960, 640);
     QTest::newRow("larger than the screen: shrunk onto it, beside")
         << QRect(0, 0, 400, 300) << QSize(2000, 1500) << QRect(0, 0, 1024, 768)
-        << QRect(408, 0, 616, 768);
+        << QRect(408, 0, 616, 462);
 }
 
 void TestWindowPlacement::besideTheOwner() {
