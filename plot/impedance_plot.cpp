@@ -475,7 +475,7 @@ void DrawImpedancePlot(QPainter& painter, const QRectF& area, const ImpedancePlo
     if (!legend.empty()) {
         legendBox =
             FreeLegendPlace(plotArea, legend.boxSize(), metrics.descent(),
-                             DrawnLines(Frame(plotArea, decades, magnitudeTop), plot, metrics));
+                            DrawnLines(Frame(plotArea, decades, magnitudeTop), plot, metrics));
         if (!legendBox) {
             const double band = legend.bandHeight(plotArea.width()) + metrics.descent();
             legendBand = QRectF(plotArea.left(), plotArea.top(), plotArea.width(), band);
