@@ -12,9 +12,10 @@
 int main(int argc, char* argv[]) {
     // The toolkit sees only the program's name, so that no argument is taken as its option.
     int toolkitArgc = argc > 0 ? 1 : 0;
-    // The first argument, unless it looks like an option, is an impedance curve to open (as
-    // vufelor-measure hands over the curve it saved); everything else is ignored.
-    const std::string curve = argc > 1 && argv[1][0] != '-' ? argv[1] : "";
+    // The first argument, unless it looks like an option, is a file to open: a parameter file or
+    // an impedance curve (as vufelor-measure hands over the curve it saved), told apart as the
+    // open dialog tells them; everything else is ignored.
+    const std::string file = argc > 1 && argv[1][0] != '-' ? argv[1] : "";
     vufelor::ui::FontConfigurationLoader fontConfiguration;
     QApplication application(toolkitArgc, argv);
     vufelor::ui::LoadQtTranslation(application);
@@ -22,8 +23,8 @@ int main(int argc, char* argv[]) {
     TForm1 Form1;
     Form1.show();
     // Once the window is up, so that what opening it asks or says stands over the window.
-    if (!curve.empty()) {
-        QTimer::singleShot(0, &Form1, [&Form1, &curve] { Form1.openCurveFile(curve); });
+    if (!file.empty()) {
+        QTimer::singleShot(0, &Form1, [&Form1, &file] { Form1.openFileNamedAtStart(file); });
     }
     return application.exec();
 }

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,22 +111,42 @@ std::string Residual(const sweep::ModelFit& fit) {
            Text(100 * fit.noise, 3) + " %";
 }
 
-void PrintFit(const sweep::ModelFit& fit, std::size_t curves) {
+// Every coil element but Le shunts others: R2, L2 and K stand side by side, R3 beside L3. One
+// whose impedance stays above this across the curves no longer shapes them: beside the tens of
+// ohms at most of what it shunts, it moves |Z| by well under 0.01 %, a tenth of the noise of the
+// cleanest curves (0.1 %). The fit then only drifts, where its error no longer changes, towards
+// an infinite value (1e+19 ohm has been seen): the element is absent, and its number means
+// nothing.
+constexpr double RunOffOhms = 1e6;
+
+// A shunt element's line: its value, or that it ran off. `ohms` is its impedance where it is
+// lowest across the curves: at their lowest frequency for an inductive one.
+void ShuntLine(const char* name, double value, double ohms, const std::string& unit) {
+    if (!(ohms < RunOffOhms)) {
+        Line(std::string("  ") + name + "ran off (no finite value fits: above " + Text(RunOffOhms) +
+             " ohm across the curves, it changes nothing)");
+        return;
+    }
+    Line(std::string("  ") + name + Text(value) + unit);
+}
+
+void PrintFit(const sweep::ModelFit& fit, std::size_t curves, double lowestFrequency) {
     const sweep::DriverModel& m = fit.model;
     Line("Fit: " + sweep::FitModelName(fit.choice) + ", Re held, " + std::to_string(curves) +
          " curve(s), up to " + Text(fit.bandTop, 4) + " Hz");
     Line("  Re    " + Text(m.Re) + " ohm (held)");
     Line("  Le    " + Text(m.Le * 1000) + " mH (series)");
+    const double omega = 2 * std::numbers::pi * lowestFrequency;
     if (sweep::HasSection2(m.coil)) {
-        Line("  R2    " + Text(m.R2) + " ohm");
-        Line("  L2    " + Text(m.L2 * 1000) + " mH");
+        ShuntLine("R2    ", m.R2, m.R2, " ohm");
+        ShuntLine("L2    ", m.L2 * 1000, omega * m.L2, " mH");
     }
     if (sweep::HasSemiInductance(m.coil)) {
-        Line("  K     " + Text(m.K) + " ohm*s^0.5");
+        ShuntLine("K     ", m.K, m.K * std::sqrt(omega), " ohm*s^0.5");
     }
     if (sweep::HasSection3(m.coil)) {
-        Line("  R3    " + Text(m.R3) + " ohm");
-        Line("  L3    " + Text(m.L3 * 1000) + " mH");
+        ShuntLine("R3    ", m.R3, m.R3, " ohm");
+        ShuntLine("L3    ", m.L3 * 1000, omega * m.L3, " mH");
     }
     if (m.coil == sweep::CoilKind::Leach) {
         Line("  n     " + Text(m.LeExponent) + " (exponent of the lossy inductance)");
@@ -449,6 +470,14 @@ workflow::DriverCurves LoadDriver(const FitOptions& options) {
 }
 
 // The fit of all the curves, with what it says against the readings; refuses a Poor one.
+double LowestFrequency(const workflow::DriverCurves& curves) {
+    double lowest = curves.free->points.front().frequency;
+    for (const workflow::LoadedCurve& loaded : curves.weighted) {
+        lowest = std::min(lowest, loaded.curve.points.front().frequency);
+    }
+    return lowest;
+}
+
 sweep::ModelFit FitAndPrint(const workflow::DriverCurves& curves, const std::string& freeName) {
     sweep::ModelFit fit;
     try {
@@ -471,7 +500,7 @@ sweep::ModelFit FitAndPrint(const workflow::DriverCurves& curves, const std::str
             " %; no fitted parameters are given. Check Re, the phase's unit and that the "
             "curve is one driver's, in free air (or with the weights)"};
     }
-    PrintFit(fit, 1 + weighted.size());
+    PrintFit(fit, 1 + weighted.size(), LowestFrequency(curves));
     PrintCoilModelSpread(*curves.free, weighted, curves.readings, curves.re, fit);
     if (fit.rating == sweep::FitRating::Fair) {
         Warn("the fit is only Fair (residual " + Residual(fit) +

@@ -4,6 +4,7 @@
 #include "files/file_content.h"
 #include "files/file_io.h"
 #include "files/qt_path.h"
+#include "sweep/curve_error.h"
 
 #include <QFileInfo>
 
@@ -23,6 +24,8 @@ std::string ReadParameterFileInput(const QString& path) {
         throw calc::Failure(
             "is an impedance curve, not a parameter file; read it with 'vufelor-cli fit " +
             path.toStdString() + " --re OHMS'");
+    case files::FileContent::NotText:
+        throw calc::Failure(sweep::CurveError(sweep::CurveProblem::NotText).what());
     case files::FileContent::NameOnly:
         throw calc::Failure(
             "holds no readings: a parameter file is a name line followed by one number "

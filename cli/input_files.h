@@ -11,7 +11,8 @@ namespace vufelor::cli {
 std::string ReadInputFile(const QString& path);
 
 // The same for a file given as a parameter file; also refuses one that plainly is not: an
-// impedance curve (with the command that reads it) or a file without a single number.
+// impedance curve (with the command that reads it), a file without a single number or one that is
+// no text at all.
 std::string ReadParameterFileInput(const QString& path);
 
 } // namespace vufelor::cli

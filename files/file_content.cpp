@@ -1,5 +1,6 @@
 #include "files/file_content.h"
 
+#include "calc/binary_file.h"
 #include "files/file_number_text.h"
 
 #include <algorithm>
@@ -77,6 +78,9 @@ bool EndsWithZma(std::string_view name) {
 } // namespace
 
 FileContent JudgeFileContent(std::string_view fileName, std::string_view bytes) {
+    if (calc::IsPlainlyBinary(bytes)) {
+        return FileContent::NotText;
+    }
     // Past the name line, Ctrl-Z ends the file; inside it, it ends only the name.
     const std::size_t nameEnd = std::min(bytes.size(), bytes.find('\n'));
     bytes = bytes.substr(0, std::min(bytes.size(), bytes.find(EndOfFileMark, nameEnd)));

@@ -1,5 +1,7 @@
 #include "plot/impedance_plot.h"
 
+#include "plot/legend_place.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace vufelor::plot {
 namespace {
@@ -234,22 +237,27 @@ void DrawCurve(QPainter& painter, const Frame& frame, const ImpedanceCurve& curv
     painter.drawPath(phase);
 }
 
-void DrawMarkers(QPainter& painter, const Frame& frame, const ImpedancePlot& plot, double line) {
+// A marker as drawn: its line across the frame and its label, at the text's baseline.
+struct DrawnMarker {
+    QLineF line;
+    QPointF labelAt;
+    QString label;
+};
+
+std::vector<DrawnMarker> Markers(const Frame& frame, const ImpedancePlot& plot,
+                                 const QFontMetricsF& metrics) {
     const QRectF& a = frame.area();
-    const QFontMetricsF metrics(painter.font());
-    QPen pen(QColor(200, 30, 30), line * 0.8, Qt::DashLine);
+    std::vector<DrawnMarker> markers;
     int row = 0;
     for (const auto& m : plot.frequencyMarkers) {
         if (!(std::isfinite(m.frequency) && m.frequency > 0 && frame.inside(m.frequency))) {
             continue;
         }
         const double x = frame.x(m.frequency);
-        painter.setPen(pen);
-        painter.drawLine(QPointF(x, a.top()), QPointF(x, a.bottom()));
         // Labels step down so that close markers (F1, Fs, F2) do not overprint.
         const double y = a.top() + metrics.height() * (1 + row++ % 3);
-        painter.setPen(QColor(200, 30, 30));
-        painter.drawText(QPointF(x + metrics.averageCharWidth() / 2, y), m.label);
+        markers.push_back({QLineF(x, a.top(), x, a.bottom()),
+                           QPointF(x + metrics.averageCharWidth() / 2, y), m.label});
     }
     for (const auto& m : plot.impedanceMarkers) {
         if (!std::isfinite(m.magnitude)) {
@@ -259,12 +267,49 @@ void DrawMarkers(QPainter& painter, const Frame& frame, const ImpedancePlot& plo
         if (y < a.top() || y > a.bottom()) {
             continue;
         }
-        painter.setPen(pen);
-        painter.drawLine(QPointF(a.left(), y), QPointF(a.right(), y));
-        painter.setPen(QColor(200, 30, 30));
-        painter.drawText(QPointF(a.left() + metrics.averageCharWidth(), y - metrics.descent()),
-                         m.label);
+        markers.push_back({QLineF(a.left(), y, a.right(), y),
+                           QPointF(a.left() + metrics.averageCharWidth(), y - metrics.descent()),
+                           m.label});
     }
+    return markers;
+}
+
+void DrawMarkers(QPainter& painter, const Frame& frame, const ImpedancePlot& plot, double line) {
+    const QPen pen(QColor(200, 30, 30), line * 0.8, Qt::DashLine);
+    for (const DrawnMarker& marker : Markers(frame, plot, QFontMetricsF(painter.font()))) {
+        painter.setPen(pen);
+        painter.drawLine(marker.line);
+        painter.setPen(QColor(200, 30, 30));
+        painter.drawText(marker.labelAt, marker.label);
+    }
+}
+
+// Everything drawn inside the frame, as lines: the legend must cover none of it.
+std::vector<QPolygonF> DrawnLines(const Frame& frame, const ImpedancePlot& plot,
+                                  const QFontMetricsF& metrics) {
+    std::vector<QPolygonF> lines;
+    for (const auto& curve : plot.curves) {
+        QPolygonF magnitude, phase;
+        for (const auto& p : curve.points) {
+            if (!Drawable(p)) {
+                continue;
+            }
+            magnitude << QPointF(frame.x(p.frequency), frame.yMagnitude(p.magnitude));
+            if (p.phase && std::isfinite(*p.phase)) {
+                phase << QPointF(frame.x(p.frequency),
+                                 frame.yPhase(std::clamp(*p.phase, -PhaseLimit, PhaseLimit)));
+            }
+        }
+        lines.push_back(magnitude);
+        lines.push_back(phase);
+    }
+    for (const DrawnMarker& marker : Markers(frame, plot, metrics)) {
+        lines.push_back(QPolygonF({marker.line.p1(), marker.line.p2()}));
+        const QRectF label(marker.labelAt.x(), marker.labelAt.y() - metrics.ascent(),
+                           metrics.horizontalAdvance(marker.label), metrics.height());
+        lines.push_back(QPolygonF(label)); // its outline, closed
+    }
+    return lines;
 }
 
 bool HasPhase(const ImpedanceCurve& curve) {
@@ -308,35 +353,83 @@ void DrawNotes(QPainter& painter, const QRectF& area, const ImpedancePlot& plot)
     }
 }
 
-void DrawLegend(QPainter& painter, const Frame& frame, const ImpedancePlot& plot, double line) {
-    const QFontMetricsF metrics(painter.font());
-    const double swatch = metrics.averageCharWidth() * 4;
-    // A white ground keeps the legend readable where a curve runs under it.
-    const std::vector<LegendRow> legend = LegendRows(plot, line);
-    double widest = 0;
-    for (const LegendRow& row : legend) {
-        widest = std::max(widest, metrics.horizontalAdvance(row.text));
+// The legend's rows stacked in a box of this size, or, outside the frame, side by side in as
+// many lines as the width needs.
+class Legend {
+public:
+    Legend(const ImpedancePlot& plot, const QFontMetricsF& metrics, double line)
+        : rows_(LegendRows(plot, line)), metrics_(metrics),
+          swatch_(metrics.averageCharWidth() * 4) {}
+
+    bool empty() const { return rows_.empty(); }
+
+    QSizeF boxSize() const {
+        double widest = 0;
+        for (const LegendRow& row : rows_) {
+            widest = std::max(widest, entryWidth(row));
+        }
+        return {widest + metrics_.averageCharWidth(),
+                metrics_.height() * double(rows_.size()) + metrics_.descent()};
     }
-    const int rows = int(legend.size());
-    if (rows == 0) {
-        return;
+
+    // The box, in a free corner: on a white ground, that covers nothing drawn.
+    void drawBox(QPainter& painter, const QRectF& box) const {
+        painter.fillRect(box, Qt::white);
+        QPointF at(box.left() + metrics_.averageCharWidth() / 2,
+                   box.top() + metrics_.height() - metrics_.descent() / 2);
+        for (const LegendRow& row : rows_) {
+            drawEntry(painter, at, row);
+            at.ry() += metrics_.height();
+        }
     }
-    const double boxWidth = widest + swatch + metrics.averageCharWidth() * 3;
-    painter.fillRect(QRectF(frame.area().right() - boxWidth - metrics.averageCharWidth(),
-                            frame.area().top() + metrics.descent(), boxWidth,
-                            metrics.height() * rows + metrics.descent()),
-                     QColor(255, 255, 255, 220));
-    double y = frame.area().top() + metrics.height();
-    const double x = frame.area().right() - widest - swatch - metrics.averageCharWidth() * 2;
-    for (const LegendRow& row : legend) {
+
+    // Side by side in a band `width` wide: how high the band is, and the entries drawn in it.
+    double bandHeight(double width) const { return metrics_.height() * double(bandLines(width)); }
+    void drawBand(QPainter& painter, const QRectF& band) const {
+        QPointF at(band.left(), band.top() + metrics_.ascent());
+        for (const LegendRow& row : rows_) {
+            const double width = entryWidth(row) + metrics_.averageCharWidth() * 2;
+            if (at.x() > band.left() && at.x() + width > band.right()) {
+                at = QPointF(band.left(), at.y() + metrics_.height());
+            }
+            drawEntry(painter, at, row);
+            at.rx() += width;
+        }
+    }
+
+private:
+    double entryWidth(const LegendRow& row) const {
+        return swatch_ + metrics_.averageCharWidth() / 2 + metrics_.horizontalAdvance(row.text);
+    }
+
+    int bandLines(double width) const {
+        int lines = rows_.empty() ? 0 : 1;
+        double x = 0;
+        for (const LegendRow& row : rows_) {
+            const double entry = entryWidth(row) + metrics_.averageCharWidth() * 2;
+            if (x > 0 && x + entry > width) {
+                ++lines;
+                x = 0;
+            }
+            x += entry;
+        }
+        return lines;
+    }
+
+    // A swatch of the line and its name, the text's baseline at `at`.
+    void drawEntry(QPainter& painter, QPointF at, const LegendRow& row) const {
+        const double y = at.y() - metrics_.ascent() / 3;
         painter.setPen(row.pen);
-        painter.drawLine(QPointF(x, y - metrics.ascent() / 3),
-                         QPointF(x + swatch, y - metrics.ascent() / 3));
+        painter.drawLine(QPointF(at.x(), y), QPointF(at.x() + swatch_, y));
         painter.setPen(Qt::black);
-        painter.drawText(QPointF(x + swatch + metrics.averageCharWidth() / 2, y), row.text);
-        y += metrics.height();
+        painter.drawText(QPointF(at.x() + swatch_ + metrics_.averageCharWidth() / 2, at.y()),
+                         row.text);
     }
-}
+
+    std::vector<LegendRow> rows_;
+    QFontMetricsF metrics_;
+    double swatch_;
+};
 
 } // namespace
 
@@ -365,7 +458,7 @@ void DrawImpedancePlot(QPainter& painter, const QRectF& area, const ImpedancePlo
     const double top = metrics.height() * (plot.title.isEmpty() ? 1 : 2.5);
     const double bottom =
         metrics.height() * (2.8 + double(plot.notes.size()) + (plot.notes.empty() ? 0.0 : 0.5));
-    const QRectF plotArea = area.adjusted(left, top, -right, -bottom);
+    QRectF plotArea = area.adjusted(left, top, -right, -bottom);
     if (plotArea.width() <= 0 || plotArea.height() <= 0) {
         painter.restore();
         return;
@@ -373,7 +466,27 @@ void DrawImpedancePlot(QPainter& painter, const QRectF& area, const ImpedancePlo
 
     double magnitudeStep = 1;
     const double magnitudeTop = MagnitudeTop(plot, magnitudeStep);
-    const Frame frame(plotArea, FrequencyDecades(plot), magnitudeTop);
+    const Range decades = FrequencyDecades(plot);
+    // The legend stands in a corner of the frame that nothing drawn runs through; where every
+    // corner is taken, in a band of its own between the title and the frame.
+    const Legend legend(plot, metrics, line);
+    std::optional<QRectF> legendBox;
+    QRectF legendBand;
+    if (!legend.empty()) {
+        legendBox =
+            FreeLegendPlace(plotArea, legend.boxSize(), metrics.descent(),
+                            DrawnLines(Frame(plotArea, decades, magnitudeTop), plot, metrics));
+        if (!legendBox) {
+            const double band = legend.bandHeight(plotArea.width()) + metrics.descent();
+            legendBand = QRectF(plotArea.left(), plotArea.top(), plotArea.width(), band);
+            plotArea.setTop(plotArea.top() + band);
+            if (plotArea.height() <= 0) {
+                painter.restore();
+                return;
+            }
+        }
+    }
+    const Frame frame(plotArea, decades, magnitudeTop);
 
     painter.setPen(Qt::black);
     if (!plot.title.isEmpty()) {
@@ -412,8 +525,13 @@ void DrawImpedancePlot(QPainter& painter, const QRectF& area, const ImpedancePlo
         DrawCurve(painter, frame, curve, line);
     }
     DrawMarkers(painter, frame, plot, line);
-    DrawLegend(painter, frame, plot, line);
+    if (legendBox) {
+        legend.drawBox(painter, *legendBox);
+    }
     painter.setClipRect(area);
+    if (!legendBand.isEmpty()) {
+        legend.drawBand(painter, legendBand);
+    }
     DrawNotes(painter, area, plot);
     painter.restore();
 }

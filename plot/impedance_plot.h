@@ -56,7 +56,9 @@ struct ImpedancePlot {
 void LabelInRussian(ImpedancePlot& plot);
 
 // Draws the plot into the area, in the painter's current units. Points that are not finite or
-// not positive in frequency are skipped; an empty plot draws its axes only.
+// not positive in frequency are skipped; an empty plot draws its axes only. The legend never
+// covers what is drawn: it stands in a corner of the frame that no curve, phase or marker runs
+// through, or, where there is none, in a band between the title and the frame.
 void DrawImpedancePlot(QPainter& painter, const QRectF& area, const ImpedancePlot& plot);
 
 } // namespace vufelor::plot

@@ -7,6 +7,9 @@ namespace {
 
 std::string Words(CurveProblem problem, const std::string& detail) {
     switch (problem) {
+    case CurveProblem::NotText:
+        return "the file is not text (a PDF, a picture or another binary file): it is neither a "
+               "curve nor a parameter file";
     case CurveProblem::NotANumber:
         return "'" + detail + "' is not a number";
     case CurveProblem::WrongColumnCount:

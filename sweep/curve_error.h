@@ -7,6 +7,7 @@ namespace vufelor::sweep {
 
 // Why a curve cannot be used. Each front end words it in its own language; what() is English.
 enum class CurveProblem {
+    NotText,             // the file is plainly binary (a PDF, a picture): no line is read
     NotANumber,          // line: a column that is not a number (detail: the text)
     WrongColumnCount,    // line: not 2 or 3 columns (detail: how many)
     DecimalCommaColumns, // line: as WrongColumnCount, with commas that may be decimal marks

@@ -1,5 +1,6 @@
 #include "sweep/curve_reader.h"
 
+#include "calc/binary_file.h"
 #include "sweep/curve_error.h"
 
 #include <algorithm>
@@ -139,6 +140,9 @@ std::optional<Mark> MarkOfFirstPoint(std::string_view line, int lineNumber) {
 } // namespace
 
 Curve ReadCurve(std::string_view text) {
+    if (calc::IsPlainlyBinary(text)) {
+        throw CurveError(CurveProblem::NotText);
+    }
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);
     }

@@ -19,7 +19,8 @@ namespace vufelor::sweep {
 // point at least 1.5 times its lowest): a driver's phase in degrees swings by tens of degrees
 // around a resonance. Radians are converted to degrees.
 //
-// Throws CurveError naming the line at fault.
+// Throws CurveError naming the line at fault, or, before any line is read, NotText for a file
+// that is plainly binary (calc::IsPlainlyBinary).
 Curve ReadCurve(std::string_view text);
 
 } // namespace vufelor::sweep

@@ -8,6 +8,8 @@ using sweep::CurveProblem;
 std::string Words(const sweep::CurveError& error) {
     const std::string& detail = error.detail();
     switch (error.problem()) {
+    case CurveProblem::NotText:
+        return NotTextMessage;
     case CurveProblem::NotANumber:
         return "«" + detail + "» не число (дробную часть отделяйте точкой)";
     case CurveProblem::WrongColumnCount:

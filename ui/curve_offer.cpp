@@ -1,34 +1,51 @@
 #include "ui/curve_offer.h"
 
+#include "calc/failure.h"
 #include "files/file_content.h"
 #include "files/file_io.h"
 #include "files/qt_path.h"
+#include "ui/curve_messages.h"
 #include "ui/error_box.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace vufelor::ui {
 
-std::optional<OpenKind> ConfirmOpenKind(QWidget* parent, const FileToOpen& chosen) {
-    if (chosen.kind != OpenKind::ParameterFile) {
-        return chosen.kind;
-    }
+namespace {
+
+// What the file plainly is; a parameter file when it cannot be read, as opening it then says
+// what is wrong, as it always has. Throws Failure for a file that is no text.
+files::FileContent Content(const std::string& path) {
     std::string bytes;
     try {
-        bytes = files::ReadWholeFile(chosen.path);
+        bytes = files::ReadWholeFile(path);
     } catch (...) {
-        return chosen.kind; // opening it says what is wrong, as it always has
+        return files::FileContent::ParameterFile;
     }
-    if (files::JudgeFileContent(chosen.path, bytes) != files::FileContent::Curve) {
+    const files::FileContent content = files::JudgeFileContent(path, bytes);
+    if (content == files::FileContent::NotText) {
+        throw calc::Failure(NotTextMessage);
+    }
+    return content;
+}
+
+} // namespace
+
+OpenKind KindOfFileNamedAtStart(const std::string& path) {
+    return Content(path) == files::FileContent::Curve ? OpenKind::FreeAirCurve
+                                                      : OpenKind::ParameterFile;
+}
+
+std::optional<OpenKind> ConfirmOpenKind(QWidget* parent, const FileToOpen& chosen) {
+    if (chosen.kind != OpenKind::ParameterFile ||
+        Content(chosen.path) != files::FileContent::Curve) {
         return chosen.kind;
     }
 
     const QString name = QFileInfo(files::QtFromPath(chosen.path)).fileName();
-    QMessageBox box(QMessageBox::Question,
-                    ApplicationTitle(QCoreApplication::applicationFilePath()),
+    QMessageBox box(QMessageBox::Question, ProgramTitle(),
                     QStringLiteral("Файл «%1» — импедансная кривая, а не файл параметров: "
                                    "прочитанные как параметры, её числа стали бы бессмыслицей.\n\n"
                                    "Открыть его как кривую?")

@@ -4,9 +4,12 @@
 #include "plot/impedance_plot.h"
 #include "sweep/driver_model.h"
 #include "ui/curve_open.h"
+#include "ui/error_box.h"
+#include "ui/window_placement.h"
 
 #include <QLocale>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 
 #include <cmath>
@@ -107,7 +110,7 @@ class CurveWindow : public QWidget {
 public:
     explicit CurveWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
         setObjectName(QStringLiteral("curveWindow"));
-        setWindowTitle(QStringLiteral("Вуфелор — импедансная кривая"));
+        setWindowTitle(ProgramTitle() + QStringLiteral(" — импедансная кривая"));
         setAttribute(Qt::WA_DeleteOnClose, false);
         resize(960, 640);
     }
@@ -125,17 +128,39 @@ private:
     CurveSession session_;
 };
 
+// The first time, beside the main window rather than over it: the fields the curve filled stay in
+// sight. After that the window stays where the user puts it.
+void PlaceBeside(QWidget& window, const QWidget& owner) {
+    const QScreen* screen = owner.screen();
+    if (screen == nullptr) {
+        return;
+    }
+    // The window's frame is not known before it is shown; the owner's is as wide.
+    const QMargins frame(owner.geometry().left() - owner.frameGeometry().left(),
+                         owner.geometry().top() - owner.frameGeometry().top(),
+                         owner.frameGeometry().right() - owner.geometry().right(),
+                         owner.frameGeometry().bottom() - owner.geometry().bottom());
+    const QRect placed = BesideOwner(owner.frameGeometry(), window.size().grownBy(frame),
+                                     screen->availableGeometry(), frame.left() + 8);
+    window.resize(placed.size().shrunkBy(frame));
+    window.move(placed.topLeft());
+}
+
 } // namespace
 
 void OpenCurveAndShow(QWidget* owner, calc::FieldAccess& fields, const std::string& path,
                       bool withWeight) {
     auto* window =
         owner->findChild<CurveWindow*>(QStringLiteral("curveWindow"), Qt::FindDirectChildrenOnly);
-    if (window == nullptr) {
+    const bool first = window == nullptr;
+    if (first) {
         window = new CurveWindow(owner);
     }
     window->session().Open(fields, path, withWeight);
     window->update();
+    if (first) {
+        PlaceBeside(*window, *owner);
+    }
     window->show();
     window->raise();
 }

@@ -1,20 +1,13 @@
 #include "ui/error_box.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QMessageBox>
 
 #include <exception>
 
 namespace vufelor::ui {
 
-QString ApplicationTitle(const QString& programFile) {
-    QString name = QFileInfo(programFile).fileName();
-    const qsizetype point = name.indexOf(u'.');
-    if (point >= 0) {
-        name.truncate(point);
-    }
-    return name.left(1) + name.mid(1).toLower();
+QString ProgramTitle() {
+    return QStringLiteral("Вуфелор");
 }
 
 QString WithClosingPeriod(const QString& message) {
@@ -28,8 +21,7 @@ namespace {
 
 // A modal box with one OK button and the program's title; returns when it is closed.
 void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& message) {
-    QMessageBox box(icon, ApplicationTitle(QCoreApplication::applicationFilePath()),
-                    WithClosingPeriod(message), QMessageBox::Ok, owner);
+    QMessageBox box(icon, ProgramTitle(), WithClosingPeriod(message), QMessageBox::Ok, owner);
     // A file name in a message is shown as it is, even when it looks like markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();

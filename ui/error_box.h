@@ -8,9 +8,9 @@ class QWidget;
 
 namespace vufelor::ui {
 
-// The program's title, as the error box shows it: the program file's name without its folder
-// and without everything from its first point on, every character after the first in lower case.
-QString ApplicationTitle(const QString& programFile);
+// The program's name as its windows show it, and the title of every message box: the user knows
+// the program by it, not by its file's name ("vufelor", "vufelor.exe").
+QString ProgramTitle();
 
 // The error box's text: the message and a period, unless the message is empty or already ends
 // in a character whose code is at most that of the period.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <algorithm>
@@ -15,11 +16,18 @@
 namespace vufelor::ui {
 namespace {
 
-// The folder both dialogs start in: the working folder at first, then the folder of the file
-// last chosen in either. Kept for this run only. The dialogs are always given it, so that they
-// do not start where Qt's own notes from an earlier run say.
+// The folder both dialogs start in: the user's documents at first, then the folder of the file
+// last chosen in either. Not the working folder: started from the Start menu, that is the
+// program's own folder (Program Files), full of its files and not the user's to write in. Kept
+// for this run only, as the program keeps no settings. The dialogs are always given it, so that
+// they do not start where Qt's own notes from an earlier run say.
 QString& StartFolder() {
-    static QString folder = QDir::currentPath();
+    static QString folder = [] {
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        // A fresh Linux account may have no ~/Documents yet; home is the next best place.
+        return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+    }();
     return folder;
 }
 

@@ -24,8 +24,8 @@ struct FileToOpen {
 };
 
 // Both dialogs start in the folder of the file last chosen in either during this run, or named
-// when the program started (the working folder before that); nothing of it is kept for the next
-// run.
+// when the program started (the user's documents folder, or home where there is none, before
+// that); nothing of it is kept for the next run.
 void RememberFolderOf(const std::string& path);
 
 // The platform's open dialog: the parameter file (no extension, every file shown) first and

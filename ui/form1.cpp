@@ -158,10 +158,10 @@ void TForm1::Button6Click() {
     open(chosen->path, chosen->kind);
 }
 
-void TForm1::openCurveFile(const std::string& path) {
+void TForm1::openFileNamedAtStart(const std::string& path) {
     // Should it ask for Re first, "Открыть" then starts where the file is.
     vufelor::ui::RememberFolderOf(path);
-    vufelor::ui::RunCommand(this, [&] { open(path, vufelor::ui::OpenKind::FreeAirCurve); });
+    vufelor::ui::RunCommand(this, [&] { open(path, vufelor::ui::KindOfFileNamedAtStart(path)); });
 }
 
 void TForm1::open(const std::string& path, vufelor::ui::OpenKind chosen) {

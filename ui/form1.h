@@ -38,10 +38,11 @@ public:
     const vufelor::workflow::WindowDriver& driver() const { return driver_; }
     Ui::TForm1& controls() { return ui; }
 
-    // Opens the file as "Открыть" opens it with the free-air curve type chosen in its dialog:
-    // the same questions, the same messages in the error box, the same curve window. The
-    // dialogs then start in its folder.
-    void openCurveFile(const std::string& path);
+    // Opens the file named when the program started, sorted as "Открыть" sorts a file left on
+    // its default type (KindOfFileNamedAtStart): a curve as the free-air curve type opens it, a
+    // parameter file as the parameter file type does, with the same messages in the error box
+    // and the same curve window. The dialogs then start in its folder.
+    void openFileNamedAtStart(const std::string& path);
     const Ui::TForm1& controls() const { return ui; }
 
 public slots:

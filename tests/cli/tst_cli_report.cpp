@@ -236,6 +236,10 @@ void TestCliReport::refusesWhatIsNoParameterFile_data() {
     QTest::newRow("a one-line note")
         << "note.txt" << QByteArray("my woofer\n")
         << "holds no readings: a parameter file is a name line followed by one number per line.";
+    QTest::newRow("the PDF report")
+        << "report.pdf" << QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n")
+        << "the file is not text (a PDF, a picture or another binary "
+           "file): it is neither a curve nor a parameter file.";
 }
 
 // Reported as a driver, each would give nonsense (a curve's first numbers as Re, Fs and Rmax)

@@ -53,6 +53,7 @@ private slots:
     void writesTheParameterFileAndThePictures();
     void writesWithoutWeightOrDiameter();
     void showsWhatTheCoilModelMoves();
+    void namesACoilElementThatRanOff();
     void refusesAPoorFit();
     void refuses_data();
     void refuses();
@@ -157,6 +158,29 @@ void TestFitCommand::showsWhatTheCoilModelMoves() {
     QVERIFY(out.contains("statistical only"));
 }
 
+// ECE driver B's curve leaves no finite R2 to fit: it is named as run off, not printed as the
+// 1e+19 ohm the fit drifted to; every element printed as a number is a finite, plausible one.
+void TestFitCommand::namesACoilElementThatRanOff() {
+    const QString curve = QStringLiteral(REAL_CURVES "/ece4445-12in-driverB-free.txt");
+    if (!QFile::exists(curve)) {
+        QSKIP("the real curves are not beside the source tree (../shared/real-curves)");
+    }
+    const CliRun run = RunFit({curve, "--re", "5.81"});
+    QVERIFY2(run.status == 0, run.err.constData());
+    const QString out = QString::fromUtf8(run.out);
+    QVERIFY2(out.contains("\n  R2    ran off (no finite value fits: above 1e+06 ohm across the "
+                          "curves, it changes nothing)\n"),
+             run.out.constData());
+    const QRegularExpression element(R"(\n  (?:R2|L2|K|R3|L3) +([-0-9.e+]+) )");
+    int numbers = 0;
+    for (const QRegularExpressionMatch& match : element.globalMatch(out)) {
+        ++numbers;
+        const double value = match.captured(1).toDouble();
+        QVERIFY2(std::isfinite(value) && value > 0 && value < 1e6, run.out.constData());
+    }
+    QCOMPARE(numbers, 4); // L2, K, R3 and L3
+}
+
 // A model that does not fit (the phase of another driver's curve) is refused with its numbers.
 void TestFitCommand::refusesAPoorFit() {
     QByteArray wrong = Zma(37.0, 2.59);
@@ -200,6 +224,9 @@ void TestFitCommand::refuses_data() {
                                   << QByteArray("File not found");
     QTest::newRow("bad curve") << QStringList{"BAD", "--re", "6.1"} << 1
                                << QByteArray("bad.zma: line 2: 'x' is not a number");
+    QTest::newRow("a PDF") << QStringList{"PDF", "--re", "6.1"} << 1
+                           << QByteArray("report.pdf: the file is not text (a PDF, a picture or "
+                                         "another binary file)");
     QTest::newRow("Re above the curve")
         << QStringList{"FREE", "--re", "100"} << 1 << QByteArray("the curve never rises above Re");
 }
@@ -212,6 +239,8 @@ void TestFitCommand::refuses() {
     arguments.replaceInStrings("FREE", free_);
     arguments.replaceInStrings("MISSING", dir_.filePath("missing.zma"));
     arguments.replaceInStrings("BAD", bad);
+    arguments.replaceInStrings(
+        "PDF", write("report.pdf", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n" + Zma(37.0, 2.59)));
     const CliRun run = RunFit(arguments);
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.contains(message), run.err.constData());

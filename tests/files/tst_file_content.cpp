@@ -83,6 +83,36 @@ void TestFileContent::judged_data() {
     row("four points are not yet plainly a curve", "free.txt", Points(4, " ", true),
         FileContent::ParameterFile);
 
+    // Binary files: a signature, or a NUL byte past the first line. The first line alone may hold
+    // any bytes, a Windows-1251 name or a NUL included, and still be a parameter file or a curve.
+    const std::string nul(1, '\0');
+    row("our PDF report", "report.pdf",
+        "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Length 9 >>\nstream\nx\x9C" + nul + "\n",
+        FileContent::NotText);
+    row("a PDF chosen as a curve, text for pages", "free.zma",
+        "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n" + Points(30, " ", true), FileContent::NotText);
+    row("a screenshot", "curve.png", "\x89PNG\r\n\x1a\n" + nul + nul + nul + "\rIHDR",
+        FileContent::NotText);
+    row("a recording", "free.wav", "RIFF$\x10" + nul + nul + "WAVEfmt ", FileContent::NotText);
+    row("an office document", "driver.xlsx", "PK\x03\x04\x14" + nul + "\x06", FileContent::NotText);
+    row("NUL among the points", "free.txt", Points(20, " ", true) + nul + Points(20, " ", true),
+        FileContent::NotText);
+    row("UTF-16 text", "free.txt",
+        std::string("\xFF\xFE"
+                    "1\0"
+                    "0\0 \0"
+                    "6\0\r\0\n\0"
+                    "2\0",
+                    16),
+        FileContent::NotText);
+    row("NUL in the name line only", "w.txt", "W" + nul + "x\r\n6\r\n40\r\n",
+        FileContent::ParameterFile);
+    row("Windows-1251 name", "w.txt", "\xC4\xE8\xED\xE0\xEC\xE8\xEA\r\n6\r\n40\r\n",
+        FileContent::ParameterFile);
+    // What a save writes stays a parameter file, whatever the model name.
+    row("a model name that starts like a PDF", "w.txt", "%PDF-1.4 \xC4\r\n6\r\n40\r\n",
+        FileContent::ParameterFile);
+
     row("empty", "w.txt", "", FileContent::NameOnly);
     row("a name line only", "w.txt", "just a line\n", FileContent::NameOnly);
     row("blank lines after the name", "w.txt", "W\r\n\r\n  \t\r\n", FileContent::NameOnly);

@@ -156,7 +156,7 @@ void TestMeasureWindow::calibrateMeasureSave() {
         main.setText(field::Re, re);
         main.show();
         BoxCloser closer;
-        main.openCurveFile(opened);
+        main.openFileNamedAtStart(opened);
         QCOMPARE(closer.texts(), QStringList{*re ? noResonance : noRe});
         QCOMPARE(main.text(field::Fs), std::string());
         QVERIFY(main.isVisible());

@@ -188,6 +188,11 @@ void TestCurveReader::rejects_data() {
     row("two signs", good + "120 +-16 3\n", "line 11: '+-16' is not a number");
     row("line number counts comments", "* c\n\n" + good + "x 1 2\n",
         "line 13: 'x' is not a number");
+    // A binary file is refused before its first line, however many lines would read as points.
+    const char* notText = "the file is not text (a PDF, a picture or another binary file): it is "
+                          "neither a curve nor a parameter file";
+    row("a PDF", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n" + good + "0 0 612 792 re\n", notText);
+    row("NUL past the first line", good + std::string("120 16\0 3\n", 10), notText);
 }
 
 void TestCurveReader::rejects() {

@@ -1,4 +1,4 @@
-// The error box: its title and period rules, and the click wrapper that turns any failure of
+// The error box: its title, its period rule and the click wrapper that turns any failure of
 // a command into the box.
 #include "calc/failure.h"
 #include "ui/error_box.h"
@@ -20,40 +20,11 @@ class TestErrorBox : public QObject {
     Q_OBJECT
 
 private slots:
-    void title_data();
-    void title();
     void period_data();
     void period();
     void commandFailure_data();
     void commandFailure();
 };
-
-void TestErrorBox::title_data() {
-    QTest::addColumn<QString>("programFile");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("plain") << "/usr/bin/vufelor"
-                           << "vufelor";
-    QTest::newRow("upper case with extension") << "/opt/VUFELOR.EXE"
-                                               << "Vufelor";
-    QTest::newRow("cut at the first point") << "/x/Vufelor.tar.gz"
-                                            << "Vufelor";
-    QTest::newRow("point only in the folder") << "/a.b/Prog"
-                                              << "Prog";
-    QTest::newRow("first character kept as it is") << "/x/vUFELOR"
-                                                   << "vufelor";
-    QTest::newRow("Cyrillic") << "/x/ВУФЕЛОР.exe"
-                              << "Вуфелор";
-    QTest::newRow("name starts with a point") << "/x/.vufelor"
-                                              << "";
-    QTest::newRow("no folder") << "Vufelor2"
-                               << "Vufelor2";
-}
-
-void TestErrorBox::title() {
-    QFETCH(QString, programFile);
-    QFETCH(QString, title);
-    QCOMPARE(vufelor::ui::ApplicationTitle(programFile), title);
-}
 
 void TestErrorBox::period_data() {
     QTest::addColumn<QString>("message");
@@ -140,7 +111,8 @@ void TestErrorBox::commandFailure() {
     const SeenBox& box = closer.seen.first();
     QCOMPARE(box.text, shown);
     QCOMPARE(box.format, Qt::PlainText);
-    QCOMPARE(box.title, QStringLiteral("tst_error_box")); // this program's file name
+    // The program's Russian name, whatever its file is called (here tst_error_box).
+    QCOMPARE(box.title, QStringLiteral("Вуфелор"));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, 1);
     QVERIFY(box.hasOk);

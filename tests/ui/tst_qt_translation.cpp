@@ -5,7 +5,10 @@
 
 #include "dialog_answers.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QtTest>
 
@@ -52,6 +55,7 @@ class TestQtTranslation : public QObject {
 private slots:
     void initTestCase();
     void saveDialogSpeaksTheSystemsLanguage();
+    void aFoldersTypeSpeaksTheSystemsLanguage();
 
 private:
     bool loaded_ = false;
@@ -78,6 +82,13 @@ void TestQtTranslation::saveDialogSpeaksTheSystemsLanguage() {
         QCOMPARE(plain(texts.accept), QStringLiteral("Save"));
         QCOMPARE(plain(texts.reject), QStringLiteral("Cancel"));
     }
+}
+
+// The file dialog's type column asks the icon provider, whose words Qt's own Russian lacks.
+void TestQtTranslation::aFoldersTypeSpeaksTheSystemsLanguage() {
+    const QAbstractFileIconProvider provider;
+    const QString folder = provider.type(QFileInfo(QDir::tempPath()));
+    QCOMPARE(folder, RussianSystem() ? QStringLiteral("Папка") : QStringLiteral("Folder"));
 }
 
 QTEST_MAIN(TestQtTranslation)

@@ -88,6 +88,7 @@ private slots:
     void failuresShowTheErrorBox_data();
     void failuresShowTheErrorBox();
     void theFileNamedAtStartOpensAsAFreeAirCurve();
+    void theFileNamedAtStartIsSortedAsTheDialogSortsIt();
     void aCurveLeftOnTheParameterFileTypeIsOfferedAsACurve_data();
     void aCurveLeftOnTheParameterFileTypeIsOfferedAsACurve();
 
@@ -214,32 +215,46 @@ void TestWindowCurves::failuresShowTheErrorBox_data() {
     QTest::addColumn<QByteArray>("curve");
     QTest::addColumn<QString>("re");
     QTest::addColumn<QString>("message");
+    // Whether the file named at start gives the same box: all but a parameter file, which then
+    // opens as one.
+    QTest::addColumn<bool>("sameAtStart");
 
     const QByteArray good = Export(Fs, Qms);
     const QString needRe = QStringLiteral("Сначала введите Re, сопротивление, измеренное "
                                           "омметром: по нему находятся резонанс, F1 и F2.");
-    QTest::newRow("no Re") << good << "" << needRe;
-    QTest::newRow("Re not a number") << good << "6.1" << needRe;
+    QTest::newRow("no Re") << good << "" << needRe << true;
+    QTest::newRow("Re not a number") << good << "6.1" << needRe << true;
     QTest::newRow("bad line") << QByteArray("* curve\n10 6 1\n20 6,5 2\n") << "6,1"
                               << QStringLiteral("Строка 3: столбцов 4, а нужны частота, "
                                                 "сопротивление и, если есть, фаза (дробная часть "
-                                                "отделена запятой?)");
-    QTest::newRow("too few points") << QByteArray("10 6 1\n20 7 2\n") << "6,1"
-                                    << QStringLiteral("В кривой точек: 2, а нужно не меньше 10.");
+                                                "отделена запятой?)")
+                              << true;
+    QTest::newRow("too few points")
+        << QByteArray("10 6 1\n20 7 2\n") << "6,1"
+        << QStringLiteral("В кривой точек: 2, а нужно не меньше 10.") << true;
     QTest::newRow("Re above the curve")
-        << good << "100" << QStringLiteral("Кривая нигде не поднимается выше Re.");
+        << good << "100" << QStringLiteral("Кривая нигде не поднимается выше Re.") << true;
     QTest::newRow("parameter file") << QByteArray("Seas\n6.1\n37\n") << "6,1"
                                     << QStringLiteral("Строка 2: столбцов 1, а нужны частота, "
-                                                      "сопротивление и, если есть, фаза.");
+                                                      "сопротивление и, если есть, фаза.")
+                                    << false;
+    // Named at start, a PDF is refused as the dialog refuses it, before a line is read.
+    QTest::newRow("PDF") << QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n0 0 612 792 re\n") << "6,1"
+                         << QStringLiteral("Файл не текстовый (PDF, рисунок или другой двоичный "
+                                           "файл): это не импедансная кривая и не файл "
+                                           "параметров.")
+                         << true;
     // The dialog lets no missing file be chosen; named at start, one can be. The message is
     // the one every file command gives.
-    QTest::newRow("no such file") << QByteArray() << "6,1" << QStringLiteral("File not found.");
+    QTest::newRow("no such file") << QByteArray() << "6,1" << QStringLiteral("File not found.")
+                                  << true;
 }
 
 void TestWindowCurves::failuresShowTheErrorBox() {
     QFETCH(QByteArray, curve);
     QFETCH(QString, re);
     QFETCH(QString, message);
+    QFETCH(bool, sameAtStart);
     const QString path =
         curve.isEmpty() ? dir_.filePath("missing.zma") : Write(dir_, "curve.zma", curve);
 
@@ -260,14 +275,18 @@ void TestWindowCurves::failuresShowTheErrorBox() {
         QVERIFY(curves == nullptr || !curves->isVisible());
     }
 
-    // Named at start ("vufelor FILE"), the file gives the same box, and the window stays.
+    // Named at start ("vufelor FILE"), the file gives the same box, and the window stays. A
+    // parameter file opens as one (theFileNamedAtStartIsSortedAsTheDialogSortsIt).
+    if (!sameAtStart) {
+        return;
+    }
     TForm1 started;
     started.show();
     started.setSeparator(U',');
     started.setText(field::Re, re.toStdString());
     started.setText(field::Fs, "40");
     BoxCloser closer;
-    started.openCurveFile(path.toStdString());
+    started.openFileNamedAtStart(path.toStdString());
     QCOMPARE(closer.texts(), QStringList{shown});
     QCOMPARE(InputTexts(started), before);
     QVERIFY(started.isVisible());
@@ -285,7 +304,7 @@ void TestWindowCurves::theFileNamedAtStartOpensAsAFreeAirCurve() {
         form.setText(field::Re, "6,1");
         if (started) {
             BoxCloser closer;
-            form.openCurveFile(path.toStdString());
+            form.openFileNamedAtStart(path.toStdString());
             QCOMPARE(closer.texts(), QStringList());
         } else {
             QCOMPARE(ClickAnswering(form.controls().Button6, {ChooseFileOfType(path, FreeAir)}), 0);
@@ -293,6 +312,33 @@ void TestWindowCurves::theFileNamedAtStartOpensAsAFreeAirCurve() {
         QVERIFY(std::abs(Shown(form, field::Fs) / Fs - 1) < 0.002);
         auto* curves = form.findChild<QWidget*>(QStringLiteral("curveWindow"));
         QVERIFY(curves && curves->isVisible());
+        filled[started] = InputTexts(form);
+    }
+    QCOMPARE(filled[1], filled[0]);
+}
+
+// "vufelor FILE" with a saved parameter file: its inputs fill their fields, as the open dialog's
+// default type fills them, with no box and no curve window.
+void TestWindowCurves::theFileNamedAtStartIsSortedAsTheDialogSortsIt() {
+    const QString path = Write(dir_, "seas", "Seas\r\n6.1\r\n37\r\n24\r\n0.13\r\n");
+    QStringList filled[2];
+    for (int started = 0; started < 2; ++started) {
+        TForm1 form;
+        form.show();
+        form.setSeparator(U',');
+        if (started) {
+            BoxCloser closer;
+            form.openFileNamedAtStart(path.toStdString());
+            QCOMPARE(closer.texts(), QStringList());
+        } else {
+            QCOMPARE(
+                ClickAnswering(form.controls().Button6,
+                               {ChooseFileOfType(path, QStringLiteral("Файл параметров (*)"))}),
+                0);
+        }
+        QCOMPARE(form.text(field::ModelName), std::string("Seas"));
+        QCOMPARE(Shown(form, field::Fs), 37.0);
+        QVERIFY(form.findChild<QWidget*>(QStringLiteral("curveWindow")) == nullptr);
         filled[started] = InputTexts(form);
     }
     QCOMPARE(filled[1], filled[0]);

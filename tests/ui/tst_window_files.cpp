@@ -54,6 +54,8 @@ class TestWindowFiles : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void theFirstDialogStartsInTheDocumentsFolder(); // first: the start folder is the run's
     void saveThenOpen();
     void replacingAsksFirst();
     void cancelChangesNothing();
@@ -163,6 +165,29 @@ Answer NoteStart(QString& folder, QString& name, Answer then) {
 }
 
 } // namespace
+
+// The run's documents folder, named as a Russian system names it, is where the first dialog
+// starts: not the working folder, which the Start menu sets to the program's own.
+void TestWindowFiles::initTestCase() {
+    QDir top(dir_.path());
+    QVERIFY(top.mkpath("config") && top.mkpath("Документы") && top.mkpath("working"));
+    QFile dirs(top.filePath("config/user-dirs.dirs"));
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + top.absoluteFilePath("Документы").toUtf8() + "\"\n");
+    dirs.close();
+    qputenv("XDG_CONFIG_HOME", top.absoluteFilePath("config").toUtf8());
+    QVERIFY(QDir::setCurrent(top.absoluteFilePath("working")));
+}
+
+void TestWindowFiles::theFirstDialogStartsInTheDocumentsFolder() {
+    TForm1 form;
+    form.show();
+    QString folder, name;
+    QCOMPARE(ClickAnswering(form.controls().Button6, {NoteStart(folder, name, CancelDialog())}), 0);
+    QCOMPARE(folder, QDir(dir_.path()).absoluteFilePath("Документы"));
+    QCOMPARE(ClickAnswering(form.controls().Button7, {NoteStart(folder, name, CancelDialog())}), 0);
+    QCOMPARE(folder, QDir(dir_.path()).absoluteFilePath("Документы"));
+}
 
 // Within one run: both dialogs start where a file was last chosen in either, and Save offers the
 // model name, made a file name.
