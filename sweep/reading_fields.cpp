@@ -2,20 +2,31 @@
 
 #include "calc/field_numbers.h"
 
+#include <cmath>
+
 namespace vufelor::sweep {
 
+void ShowReading(calc::FieldAccess& fields, std::string_view name, double value) {
+    if (std::isfinite(value) && value != 0) {
+        const double scale = std::pow(
+            10.0, ReadingDigits - 1 - static_cast<int>(std::floor(std::log10(std::abs(value)))));
+        value = std::round(value * scale) / scale;
+    }
+    calc::ShowNumber(fields, name, value);
+}
+
 void FillReadings(calc::FieldAccess& fields, const CurveReadings& readings) {
-    calc::ShowNumber(fields, calc::field::Fs, readings.Fs);
-    calc::ShowNumber(fields, calc::field::Rmax, readings.Rmax);
-    calc::ShowNumber(fields, calc::field::F1, readings.F1);
-    calc::ShowNumber(fields, calc::field::F2, readings.F2);
+    ShowReading(fields, calc::field::Fs, readings.Fs);
+    ShowReading(fields, calc::field::Rmax, readings.Rmax);
+    ShowReading(fields, calc::field::F1, readings.F1);
+    ShowReading(fields, calc::field::F2, readings.F2);
     if (readings.Z1k) {
-        calc::ShowNumber(fields, calc::field::Z1k, *readings.Z1k);
+        ShowReading(fields, calc::field::Z1k, *readings.Z1k);
     }
 }
 
 void FillLoadedResonance(calc::FieldAccess& fields, const CurveReadings& loaded) {
-    calc::ShowNumber(fields, calc::field::FsLoaded, loaded.Fs);
+    ShowReading(fields, calc::field::FsLoaded, loaded.Fs);
 }
 
 } // namespace vufelor::sweep

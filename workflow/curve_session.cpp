@@ -104,7 +104,7 @@ void FillFields(calc::FieldAccess& fields, const FieldReadings& readings) {
         sweep::FillReadings(fields, *readings.free);
     }
     if (readings.fsLoaded) {
-        calc::ShowNumber(fields, calc::field::FsLoaded, *readings.fsLoaded);
+        sweep::ShowReading(fields, calc::field::FsLoaded, *readings.fsLoaded);
     }
 }
 

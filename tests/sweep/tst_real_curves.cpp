@@ -1,12 +1,15 @@
 // Impedance curves of real drivers, measured by other people with their own equipment (kept
 // beside the source tree, in ../shared/real-curves): each is read, fitted and rated, and lands
 // where its author or maker says the driver is, or the test says why not.
+#include "calc/field_access.h"
+#include "calc/field_names.h"
 #include "sweep/agreement.h"
 #include "sweep/curve_reader.h"
 #include "sweep/driver_model.h"
 #include "sweep/fitted_readings.h"
 #include "sweep/model_fit.h"
 #include "sweep/re_check.h"
+#include "sweep/reading_fields.h"
 #include "sweep/readings.h"
 
 #include <QFile>
@@ -16,6 +19,7 @@
 #include <cmath>
 
 using namespace vufelor::sweep;
+namespace calc = vufelor::calc;
 
 namespace {
 
@@ -137,6 +141,23 @@ void TestRealCurves::reads() {
     QVERIFY2(FitGoodForFields(fit) == good, qPrintable(what));
     if (!good && !file.startsWith("dayton")) {
         QVERIFY2(CheckRe(curve, re).has_value(), "rated below Good with no contradiction of Re");
+    }
+    if (good) {
+        // The fields get the fitted readings with the digits they carry, and the window's own Q's
+        // from those fields stay far inside the fit's ±.
+        calc::FieldTable fields(U',');
+        FillReadings(fields, FittedReadings(fit, readings.Z1k));
+        QVERIFY2(fields.text(calc::field::Fs).size() <= 7, fields.text(calc::field::Fs).c_str());
+        CurveReadings shown;
+        shown.Fs = double(calc::FieldNumber(fields, calc::field::Fs));
+        shown.Rmax = double(calc::FieldNumber(fields, calc::field::Rmax));
+        shown.F1 = double(calc::FieldNumber(fields, calc::field::F1));
+        shown.F2 = double(calc::FieldNumber(fields, calc::field::F2));
+        const double qmsShift = std::abs(ReadingsQms(shown, re) / fit.model.Qms - 1);
+        const double qesShift = std::abs(ReadingsQes(shown, re) / ElectricalQ(fit.model) - 1);
+        qInfo() << "rounded fields move Qms by" << qmsShift << "and Qes by" << qesShift;
+        QVERIFY(qmsShift < 0.1 * fit.qmsError / fit.model.Qms);
+        QVERIFY(qesShift < 0.1 * fit.qesError / ElectricalQ(fit.model));
     }
     bool allAgree = true;
     for (const Comparison& c : CompareReadingsAndFit(curve, readings, fit, re)) {
