@@ -18,15 +18,20 @@ void CheckRequest(const Request& request) {
     MakeStimulus(request.stimulus);
 }
 
+void CheckDevice(const Request& request, const Through& calibration) {
+    if (calibration.device != request.device) {
+        throw MeasureError(MeasureProblem::OtherDevice, Input::None, calibration.device);
+    }
+}
+
 Outcome Evaluate(const Request& request, const Recording& recording,
                  const std::optional<Through>& calibration) {
     CheckRequest(request);
     if (request.step != Step::Through && !calibration) {
         throw MeasureError(MeasureProblem::NoCalibration);
     }
-    if (request.step != Step::Through && calibration->device != request.device) {
-        throw MeasureError(MeasureProblem::CalibrationMismatch, Input::None,
-                           "taken with the device '" + calibration->device + "'");
+    if (request.step != Step::Through) {
+        CheckDevice(request, *calibration);
     }
 
     Outcome outcome;
