@@ -48,7 +48,8 @@ void CheckDevice(const Request& request, const Through& calibration);
 
 // What the recording of the request's stimulus gives. Resistor and Driver need the session's
 // through calibration, taken with the same device: MeasureError(NoCalibration) without one,
-// OtherDevice with another's. Throws the analysis' MeasureErrors too.
+// OtherDevice with another's. Throws the analysis' MeasureErrors too, and Dropout
+// (CheckSweepArrived) once the wiring's checks have passed.
 Outcome Evaluate(const Request& request, const Recording& recording,
                  const std::optional<Through>& calibration);
 

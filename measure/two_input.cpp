@@ -2,7 +2,6 @@
 
 #include "measure/fft.h"
 #include "measure/measure_error.h"
-#include "measure/sweep_arrival.h"
 
 #include <algorithm>
 #include <cmath>
@@ -244,7 +243,6 @@ RecordedTransfer AnalyseRecording(const Recording& recording, const Stimulus& st
         throw MeasureError(MeasureProblem::Latency, Input::None,
                            std::to_string(std::lround(milliseconds)));
     }
-    CheckSweepArrived(left, stimulus, analysis.latency);
 
     // Both inputs whole: each is the same played signal through its own path, so the ratio of
     // their spectra is the ratio of the paths, whatever the delay and the sweep's spectrum.

@@ -49,9 +49,8 @@ inline constexpr double NoNoiseDb = 150.0;
 
 // Checks the recording of this stimulus and gives the ratio over the stimulus' band. Throws
 // MeasureError: Clipping, NoSignal or LowLevel naming the input, Latency when the sweep does not
-// arrive with time to settle before the recording ends, Dropout when it did not arrive whole at
-// input L (CheckSweepArrived), BadRecording when the recording's rate or length does not match
-// the stimulus.
+// arrive with time to settle before the recording ends, BadRecording when the recording's rate
+// or length does not match the stimulus. Whether the sweep arrived whole is Evaluate's to check.
 RecordedTransfer AnalyseRecording(const Recording& recording, const Stimulus& stimulus,
                                   const GridSettings& grid = {});
 

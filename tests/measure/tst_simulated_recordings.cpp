@@ -335,6 +335,9 @@ void TestSimulatedRecordings::refusesAndWritesNothing_data() {
     QTest::newRow("clipping on L") << "clip" << QByteArray("clipping on input L");
     QTest::newRow("no signal on R") << "unplugged R" << QByteArray("no signal on input R");
     QTest::newRow("no signal on L") << "unplugged L" << QByteArray("no signal on input L");
+    // Input R's sweep a few dB over a noisy input's noise: a level to raise, not a cable.
+    QTest::newRow("low level on R")
+        << "noisy" << QByteArray("the level on input R (driver side) is too low (peak ");
     QTest::newRow("latency beyond the tail") << "late" << QByteArray("does not arrive");
     QTest::newRow("no through calibration")
         << "uncalibrated" << QByteArray("no through calibration");
@@ -359,6 +362,8 @@ void TestSimulatedRecordings::refusesAndWritesNothing() {
         recording = Recorded(fault, left_, silence, 24, -90);
     } else if (fault == "unplugged L") {
         recording = Recorded(fault, silence, right_, 24, -90);
+    } else if (fault == "noisy") {
+        recording = Recorded(fault, left_, right_, 24, -40);
     } else if (fault == "late") { // the sweep ends after the recording does
         recording = Recorded(fault, left_, right_, 24, -110, std::size_t(0.45 * SampleRate));
     } else if (fault == "swapped") {
