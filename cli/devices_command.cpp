@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace vufelor::cli {
 
@@ -26,7 +27,12 @@ int Devices(const QStringList& arguments) {
         return UsageError("devices", QStringLiteral("takes no arguments"));
     }
     try {
-        for (const measure::audio::Device& d : measure::audio::ListDevices()) {
+        const std::vector<measure::audio::Device> devices = measure::audio::ListDevices();
+        if (devices.empty()) {
+            CommandError("devices", "no audio devices found");
+            return ExitSomeInputFailed;
+        }
+        for (const measure::audio::Device& d : devices) {
             std::string flags;
             if (d.defaultInput) {
                 flags += " default-input";

@@ -11,6 +11,7 @@
 #include "measure/measure_error.h"
 #include "measure/measurement.h"
 #include "measure/session_store.h"
+#include "measure/two_input.h"
 #include "measure/wav_file.h"
 #include "workflow/measurement_run.h"
 
@@ -53,17 +54,24 @@ bool ShowProgress(double fraction) {
     return true;
 }
 
+// A rounded number that is never "-0".
+std::string Rounded(double value, double step) {
+    return NumberText(std::round(value / step) * step + 0.0);
+}
+
 std::string Decibels(double ratio) {
-    return NumberText(std::round(2000 * std::log10(ratio)) / 100);
+    return Rounded(20 * std::log10(ratio), 0.01);
 }
 
 void PrintLevels(const measure::RecordedTransfer& a) {
-    std::printf("Input L: peak %s dBFS, %s dB above its noise\n",
-                NumberText(std::round(a.peakDbfs[0] * 10) / 10).c_str(),
-                NumberText(std::round(a.signalToNoiseDb[0])).c_str());
-    std::printf("Input R: peak %s dBFS, %s dB above its noise\n",
-                NumberText(std::round(a.peakDbfs[1] * 10) / 10).c_str(),
-                NumberText(std::round(a.signalToNoiseDb[1])).c_str());
+    for (int c = 0; c < 2; ++c) {
+        const double snr = a.signalToNoiseDb[c];
+        const std::string noise = snr >= measure::NoNoiseDb
+                                      ? "no noise measurable before the sweep"
+                                      : Rounded(snr, 1) + " dB above its noise";
+        std::printf("Input %c: peak %s dBFS, %s\n", c == 0 ? 'L' : 'R',
+                    Rounded(a.peakDbfs[c], 0.1).c_str(), noise.c_str());
+    }
     std::printf("Latency: %zu samples\n", a.latency);
 }
 
@@ -208,6 +216,10 @@ int RunMeasurement(const QCommandLineParser& parser, const MeasureOptions& optio
         }
         const workflow::RunResult result =
             run.run(request, RecorderFor(parser, options, request.device));
+        if (result.sweepsRepeated > 0) {
+            std::printf("Dropouts: the sweep was played %d times, the last arrived whole\n",
+                        result.sweepsRepeated + 1);
+        }
         PrintLevels(result.outcome.analysis);
         if (!result.calibrationNotSaved.empty()) {
             CommandError("measure", result.calibrationNotSaved);
@@ -255,6 +267,16 @@ int Measure(const QStringList& arguments) {
         return *exit;
     }
     request.device = parser.value(options.device).toStdString();
+    if (!parser.isSet(options.recording) && !parser.isSet(options.stimulus)) {
+        // The card under its whole name, as the measurement window names it, so that either
+        // front end's calibration fits the other's measurement.
+        try {
+            request.device = measure::audio::DeviceName(request.device);
+        } catch (const measure::MeasureError& error) {
+            CommandError("measure", error.what());
+            return ExitSomeInputFailed;
+        }
+    }
     try {
         if (parser.isSet(options.stimulus)) {
             measure::MakeStimulus(request.stimulus);

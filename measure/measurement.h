@@ -33,12 +33,23 @@ struct Outcome {
     std::optional<ResistorCheck> check; // Resistor
 };
 
+// How many times a measurement plays its sweep before it gives up on dropouts: a dropout is the
+// loaded machine's, seldom the next sweep's too.
+inline constexpr int SweepsForDropouts = 3;
+
 // Throws std::invalid_argument for a request that cannot be measured (no Rref, say).
 void CheckRequest(const Request& request);
 
+// A device is named by its whole name as the audio library lists it (the system's default
+// device, too, by its own: audio::DeviceName), in the request and in the calibration alike, so
+// that a calibration taken in one front end fits the other's measurement with the same card.
+// Throws MeasureError(OtherDevice, the calibration's device) when the two differ.
+void CheckDevice(const Request& request, const Through& calibration);
+
 // What the recording of the request's stimulus gives. Resistor and Driver need the session's
 // through calibration, taken with the same device: MeasureError(NoCalibration) without one,
-// CalibrationMismatch with another's. Throws the analysis' MeasureErrors too.
+// OtherDevice with another's. Throws the analysis' MeasureErrors too, and Dropout
+// (CheckSweepArrived) once the wiring's checks have passed.
 Outcome Evaluate(const Request& request, const Recording& recording,
                  const std::optional<Through>& calibration);
 

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
+#include <utility>
 
 namespace vufelor::measure {
 namespace {
@@ -43,6 +45,80 @@ double BandWeight(double low, double high, double i) {
         weight += ((i + 1 - a) * (i + 1 - a) - (i + 1 - b) * (i + 1 - b)) / 2;
     }
     return weight;
+}
+
+// A band narrower than this many bins is no average worth having: the ratio is taken at the
+// frequency itself instead.
+constexpr double MinimumBinsToSmooth = 8;
+
+// Both inputs' transforms at one frequency (in cycles per sample), summed directly: the exact
+// spectrum of the recordings there, where the bins around it would only be interpolated, which
+// flattens a sharp resonance.
+std::pair<std::complex<double>, std::complex<double>>
+SpectraAt(const std::vector<double>& left, const std::vector<double>& right, double cycles) {
+    std::complex<double> sumLeft = 0.0, sumRight = 0.0;
+    const double omega = -2 * std::numbers::pi * cycles;
+    const std::complex<double> step = std::polar(1.0, omega);
+    std::complex<double> turn = 1.0;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        // The rotation is restarted now and then, so that rounding cannot pile up.
+        if (i % 4096 == 0) {
+            turn = std::polar(1.0, omega * double(i));
+        }
+        sumLeft += left[i] * turn;
+        sumRight += right[i] * turn;
+        turn *= step;
+    }
+    return {sumLeft, sumRight};
+}
+
+// The ratio at bin centre (a fraction) from the bins in [low, high]: the parabola H(x) that
+// makes H·L nearest to R over the band, each bin weighted as BandWeight says, taken at the
+// centre. An average over the band (the cross spectrum over the power) lowers a peak by its
+// curvature times the band's spread; the parabola follows the curvature, so a resonance keeps
+// its height, and still averages away the noise of the band's bins.
+std::complex<double> QuadraticInBand(const std::vector<std::complex<double>>& l,
+                                     const std::vector<std::complex<double>>& r, double low,
+                                     double high, double centre) {
+    const auto first = std::size_t(std::floor(low));
+    const auto last = std::min(l.size() - 1, std::size_t(std::ceil(high)));
+    const double scale = 2 / (high - low);
+    double moment[5] = {};
+    std::complex<double> cross[3] = {};
+    for (std::size_t i = first; i <= last; ++i) {
+        const double weight = BandWeight(low, high, double(i));
+        if (!(weight > 0)) {
+            continue;
+        }
+        const double x = (double(i) - centre) * scale;
+        const double power = weight * std::norm(l[i]);
+        const std::complex<double> c = weight * r[i] * std::conj(l[i]);
+        double xm = 1.0;
+        for (int m = 0; m < 5; ++m) {
+            moment[m] += power * xm;
+            if (m < 3) {
+                cross[m] += c * xm;
+            }
+            xm *= x;
+        }
+    }
+    // Cramer's rule for the constant term of the 3×3 normal equations.
+    const auto det = [](double a, double b, double c, double d, double e, double f, double g,
+                        double h, double k) {
+        return a * (e * k - f * h) - b * (d * k - f * g) + c * (d * h - e * g);
+    };
+    const double* M = moment;
+    const double whole = det(M[0], M[1], M[2], M[1], M[2], M[3], M[2], M[3], M[4]);
+    if (!(moment[0] > 0)) {
+        throw MeasureError(MeasureProblem::NoSignal, Input::Left);
+    }
+    if (!(std::abs(whole) > 1e-12 * moment[0] * moment[2] * moment[4])) {
+        return cross[0] / moment[0]; // the bins do not tell a parabola: their average
+    }
+    const double a11 = M[2] * M[4] - M[3] * M[3];
+    const double a12 = -(M[1] * M[4] - M[2] * M[3]);
+    const double a13 = M[1] * M[3] - M[2] * M[2];
+    return (a11 * cross[0] + a12 * cross[1] + a13 * cross[2]) / whole;
 }
 
 } // namespace
@@ -90,21 +166,19 @@ std::vector<std::complex<double>> SmoothedRatio(const std::vector<double>& left,
     const double halfBand = std::exp2(smoothingOctaves / 2);
     const double lastBin = double(l.size() - 1);
     for (const double f : frequencies) {
-        std::complex<double> cross = 0.0;
-        double power = 0.0;
         const double low = std::clamp(f / halfBand / binWidth, 0.0, lastBin);
         const double high = std::clamp(f * halfBand / binWidth, 0.0, lastBin);
-        const auto first = std::size_t(std::floor(low));
-        const auto last = std::min(l.size() - 1, std::size_t(std::ceil(high)));
-        for (std::size_t i = first; i <= last; ++i) {
-            const double weight = BandWeight(low, high, double(i));
-            cross += weight * r[i] * std::conj(l[i]);
-            power += weight * std::norm(l[i]);
+        std::complex<double> h;
+        if (high - low < MinimumBinsToSmooth) {
+            const auto [atLeft, atRight] = SpectraAt(left, right, f / sampleRate);
+            if (!(std::norm(atLeft) > 0)) {
+                throw MeasureError(MeasureProblem::NoSignal, Input::Left);
+            }
+            h = atRight / atLeft;
+        } else {
+            h = QuadraticInBand(l, r, low, high, f / binWidth);
         }
-        if (!(power > 0)) {
-            throw MeasureError(MeasureProblem::NoSignal, Input::Left);
-        }
-        ratio.push_back(cross / power);
+        ratio.push_back(h);
     }
     return ratio;
 }
@@ -149,10 +223,14 @@ RecordedTransfer AnalyseRecording(const Recording& recording, const Stimulus& st
         const std::vector<float>& input = *inputs[c];
         const double noise = Rms(input, 0, stimulus.lead);
         const double signal = Rms(input, stimulus.lead, input.size());
-        analysis.signalToNoiseDb[c] = noise > 0 ? Decibels(signal / noise) : 200.0;
-        if (Decibels(signal) < MinimumSignalDbfs ||
-            analysis.signalToNoiseDb[c] < MinimumSignalToNoiseDb) {
-            throw MeasureError(MeasureProblem::NoSignal, names[c]);
+        analysis.signalToNoiseDb[c] =
+            noise > 0 ? std::min(Decibels(signal / noise), NoNoiseDb) : NoNoiseDb;
+        const InputLevel level{analysis.peakDbfs[c], analysis.signalToNoiseDb[c]};
+        if (Decibels(signal) < MinimumSignalDbfs || level.signalToNoiseDb < DeadInputDb) {
+            throw MeasureError(MeasureProblem::NoSignal, names[c], level);
+        }
+        if (level.signalToNoiseDb < MinimumSignalToNoiseDb) {
+            throw MeasureError(MeasureProblem::LowLevel, names[c], level);
         }
     }
 
@@ -163,7 +241,7 @@ RecordedTransfer AnalyseRecording(const Recording& recording, const Stimulus& st
     if (stimulus.lead + stimulus.sweepLength + analysis.latency + decay > left.size()) {
         const double milliseconds = 1000.0 * double(analysis.latency) / settings.sampleRate;
         throw MeasureError(MeasureProblem::Latency, Input::None,
-                           std::to_string(std::lround(milliseconds)) + " ms");
+                           std::to_string(std::lround(milliseconds)));
     }
 
     // Both inputs whole: each is the same played signal through its own path, so the ratio of

@@ -15,9 +15,11 @@ struct Transfer {
     std::vector<std::complex<double>> ratio;
 };
 
-// How the ratio is put on the grid: so many points per octave, each the cross spectrum over the
-// input L's power spectrum summed over a band of that fraction of an octave around it (the
-// spectra taken as straight lines between their bins, so that the band stays centred).
+// How the ratio is put on the grid: so many points per octave, each from the bins in a band of
+// that fraction of an octave around it (the spectra taken as straight lines between their bins,
+// so that the band stays centred): the parabola in frequency that best turns input L's spectrum
+// into input R's over the band, at the band's centre, which leaves a resonance's height alone.
+// Where the band holds few bins, the ratio of the two inputs' spectra at the frequency itself.
 struct GridSettings {
     int pointsPerOctave = 48;
     double smoothingOctaves = 1.0 / 48;
@@ -38,11 +40,17 @@ inline constexpr double ClipLevel = 0.999;
 inline constexpr double MinimumSignalToNoiseDb = 20.0;
 // Below this the input is taken as silent, however quiet its noise.
 inline constexpr double MinimumSignalDbfs = -100.0;
+// An input whose sweep rises less than this over its noise has nothing of the sweep: a dead
+// input, a cable to look at; between this and MinimumSignalToNoiseDb the level is too low.
+inline constexpr double DeadInputDb = 6.0;
+// What an input's signal-to-noise ratio is given as when its lead holds (next to) no noise at
+// all: a digital loop, or a card that mutes its input until the sweep arrives.
+inline constexpr double NoNoiseDb = 150.0;
 
 // Checks the recording of this stimulus and gives the ratio over the stimulus' band. Throws
-// MeasureError: Clipping or NoSignal naming the input, Latency when the sweep does not arrive
-// with time to settle before the recording ends, BadRecording when the recording's rate or
-// length does not match the stimulus.
+// MeasureError: Clipping, NoSignal or LowLevel naming the input, Latency when the sweep does not
+// arrive with time to settle before the recording ends, BadRecording when the recording's rate
+// or length does not match the stimulus. Whether the sweep arrived whole is Evaluate's to check.
 RecordedTransfer AnalyseRecording(const Recording& recording, const Stimulus& stimulus,
                                   const GridSettings& grid = {});
 

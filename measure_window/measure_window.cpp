@@ -98,6 +98,7 @@ MeasureWindow::MeasureWindow(QWidget* parent)
     startProgram = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };
+    listDevices = [] { return measure::audio::MeasuringDevices(); };
 
     auto* layout = new QVBoxLayout(this);
     addSettings(layout);
@@ -126,6 +127,7 @@ void MeasureWindow::addSettings(QVBoxLayout* layout) {
     device_->setObjectName("device");
     device_->setMinimumWidth(260);
     auto* refresh = Button(QStringLiteral("Обновить"), "refresh", this);
+    refresh->setToolTip(QStringLiteral("Найти звуковые карты заново"));
     connect(refresh, &QPushButton::clicked, this, &MeasureWindow::refreshDevices);
     settings->addWidget(new QLabel(QStringLiteral("Звуковая карта:"), this), 0, 0);
     settings->addWidget(device_, 0, 1, 1, 3);
@@ -248,18 +250,32 @@ void MeasureWindow::refreshDevices() {
     const QString current = device_->currentText();
     const QSignalBlocker quiet(device_);
     device_->clear();
+    QString problem;
     try {
-        for (const std::string& name : measure::audio::MeasuringDevices()) {
+        for (const std::string& name : listDevices()) {
             device_->addItem(QString::fromStdString(name));
         }
-        status_->setText(device_->count() ? QString()
-                                          : QStringLiteral("Нет звуковой карты с двумя входами"));
     } catch (const measure::MeasureError& error) {
-        status_->setText(RussianMessage(error));
+        problem = RussianMessage(error) + ". ";
     }
+    haveDevice_ = device_->count() > 0;
+    // Without a card nothing here can run: said once, here, and its buttons are off.
+    status_->setText(haveDevice_ ? QString()
+                                 : problem + QStringLiteral("Не найдено звуковой карты с двумя "
+                                                            "входами и двумя выходами: измерять "
+                                                            "нечем. Подключите карту и нажмите "
+                                                            "«Обновить»."));
+    // The card chosen before, else the one the session was calibrated with, else the system's
+    // default (listed first).
+    const std::optional<measure::Through>& through = run_.calibration();
     if (const int kept = device_->findText(current); kept >= 0) {
         device_->setCurrentIndex(kept);
+    } else if (const int calibrated =
+                   through ? device_->findText(QString::fromStdString(through->device)) : -1;
+               calibrated >= 0) {
+        device_->setCurrentIndex(calibrated);
     }
+    setBusy(busy());
     restartMeter();
 }
 
@@ -298,9 +314,12 @@ std::optional<double> MeasureWindow::numberIn(QLineEdit* edit) const {
 }
 
 void MeasureWindow::setBusy(bool busy) {
-    for (QWidget* control : std::initializer_list<QWidget*>{device_, rref_, level_, through_, re_,
-                                                            resistor_, resistorCheck_, measure_}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{rref_, level_, re_, resistor_}) {
         control->setEnabled(!busy);
+    }
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{device_, through_, resistorCheck_, measure_}) {
+        control->setEnabled(!busy && haveDevice_);
     }
     stop_->setEnabled(busy);
     save_->setEnabled(!busy && !view_->curve().points.empty());

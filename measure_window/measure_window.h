@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -46,6 +48,9 @@ public:
     std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
     // Where the session's calibration is kept.
     std::string calibrationPath;
+    // The sound cards to offer (measure::audio::MeasuringDevices). Tests replace it, then press
+    // «Обновить».
+    std::function<std::vector<std::string>()> listDevices;
 
     bool busy() const { return worker_ != nullptr; }
 
@@ -98,6 +103,7 @@ private:
     QString savedPath_;    // the curve last saved, absolute; empty before
     std::unique_ptr<std::thread> worker_;
     std::atomic<bool> cancel_{false};
+    bool haveDevice_ = false; // a sound card to measure with is offered
 };
 
 } // namespace vufelor::measure_window

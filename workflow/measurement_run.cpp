@@ -58,19 +58,28 @@ void MeasurementRun::checkCalibration(const measure::Request& request) const {
     if (!calibration_) {
         throw measure::MeasureError(measure::MeasureProblem::NoCalibration);
     }
-    if (calibration_->device != request.device) {
-        throw measure::MeasureError(measure::MeasureProblem::CalibrationMismatch,
-                                    measure::Input::None,
-                                    "taken with the device '" + calibration_->device + "'");
-    }
+    measure::CheckDevice(request, *calibration_);
 }
 
 RunResult MeasurementRun::run(const measure::Request& request, const Recorder& record) {
     checkCalibration(request); // before the sweep is played for nothing
     measure::CheckRequest(request);
-    const measure::Recording recording = record(measure::MakeStimulus(request.stimulus));
+    const measure::Stimulus stimulus = measure::MakeStimulus(request.stimulus);
     RunResult result;
-    result.outcome = measure::Evaluate(request, recording, calibration_);
+    // A dropout spoils this sweep, not the setup: the sweep is played again, and only a
+    // recording that arrived whole is evaluated further and kept.
+    for (int sweep = 1;; ++sweep) {
+        try {
+            result.outcome = measure::Evaluate(request, record(stimulus), calibration_);
+            break;
+        } catch (const measure::MeasureError& error) {
+            if (error.problem() != measure::MeasureProblem::Dropout ||
+                sweep >= measure::SweepsForDropouts) {
+                throw;
+            }
+            ++result.sweepsRepeated;
+        }
+    }
     if (const std::optional<measure::Through>& through = result.outcome.through) {
         calibration_ = through;
         try {

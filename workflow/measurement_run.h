@@ -29,6 +29,8 @@ struct RunResult {
     // A through calibration the session's file did not take: the failure's text (the run keeps
     // the calibration all the same). Empty when it was written, and for the other steps.
     std::string calibrationNotSaved;
+    // How many sweeps were played again because of a dropout.
+    int sweepsRepeated = 0;
 };
 
 // The part of the driver's curve swept so far, and the model over it once it has one.
@@ -68,8 +70,10 @@ public:
 
     // checkCalibration, then the request's own problems (std::invalid_argument, as
     // measure::CheckRequest words them); then records the stimulus and evaluates it. A through
-    // calibration replaces the one kept and is written to the path. Throws the recorder's and
-    // the analysis' MeasureErrors; nothing is kept or written then.
+    // calibration replaces the one kept and is written to the path. A sweep with a dropout
+    // (from the recorder or the analysis) is recorded again, up to measure::SweepsForDropouts
+    // sweeps in all. Throws the recorder's and the analysis' MeasureErrors, Dropout when every
+    // sweep had one; nothing is kept or written then.
     RunResult run(const measure::Request& request, const Recorder& record);
 
     // While a Driver request is being recorded: the curve over the band swept in the first

@@ -1,5 +1,6 @@
 #include "measure/audio/sound_card.h"
 
+#include "calc/number_text.h"
 #include "measure/measure_error.h"
 
 #include <portaudio.h>
@@ -13,7 +14,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
+#include <utility>
 
 namespace vufelor::measure::audio {
 namespace {
@@ -33,32 +36,53 @@ MeasureError AudioError(PaError error, const std::string& doing) {
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 #endif
 
+// Standard error shut for as long as one is held. PortAudio prints its own checks that fail
+// ("Expression '...' failed in ...") there, and probing JACK, which is seldom running, prints
+// its failure to connect; neither offers a way to stop it (the library that the systems ship
+// does not export PortAudio's hook for its messages). The errors it returns say what matters,
+// and we word those. Only around calls made on the calling thread: the stream's own thread
+// may still print, which a measurement's progress on standard error must not lose.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+#ifdef __linux__
+        kept_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (kept_ >= 0 && null >= 0) {
+            std::fflush(stderr);
+            dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) {
+            close(null);
+        }
+#endif
+    }
+    ~QuietStandardError() {
+#ifdef __linux__
+        if (kept_ >= 0) {
+            dup2(kept_, STDERR_FILENO);
+            close(kept_);
+        }
+#endif
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int kept_ = -1;
+};
+
 // PortAudio's library, started for as long as one is held (it counts its own starts).
 class Library {
 public:
     Library() {
 #ifdef __linux__
         snd_lib_error_set_handler(QuietAlsa);
-        // Probing JACK, which is seldom running, prints its failure to connect on standard
-        // error and offers no way to stop it: keep standard error shut while it probes.
-        const int kept = dup(STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (kept >= 0 && null >= 0) {
-            dup2(null, STDERR_FILENO);
-        }
-        const PaError error = Pa_Initialize();
-        if (kept >= 0 && null >= 0) {
-            dup2(kept, STDERR_FILENO);
-        }
-        if (kept >= 0) {
-            close(kept);
-        }
-        if (null >= 0) {
-            close(null);
-        }
-#else
-        const PaError error = Pa_Initialize();
 #endif
+        const PaError error = [] {
+            const QuietStandardError quiet;
+            return Pa_Initialize();
+        }();
         if (error != paNoError) {
             throw AudioError(error, "cannot start the audio library");
         }
@@ -183,6 +207,7 @@ class Stream {
 public:
     Stream(const PaStreamParameters* in, const PaStreamParameters* out, double rate,
            PaStreamCallback* callback, void* context) {
+        const QuietStandardError quiet;
         if (const PaError error =
                 Pa_OpenStream(&stream_, in, out, rate, paFramesPerBufferUnspecified, paClipOff,
                               callback, context);
@@ -195,6 +220,7 @@ public:
         }
     }
     ~Stream() {
+        const QuietStandardError quiet;
         Pa_AbortStream(stream_);
         Pa_CloseStream(stream_);
     }
@@ -206,17 +232,46 @@ private:
     PaStream* stream_ = nullptr;
 };
 
+// The flags with which PortAudio says that samples were lost or made up: input missing (its
+// zeros recorded) or overrun (samples dropped), output late (silence played) or overrun.
+// paPrimingOutput is none of them: it marks the buffers that fill the output before it starts.
+constexpr PaStreamCallbackFlags Dropouts =
+    paInputUnderflow | paInputOverflow | paOutputUnderflow | paOutputOverflow;
+
+std::string DropoutNames(PaStreamCallbackFlags flags) {
+    std::string names;
+    for (const auto& [flag, name] : {std::pair{paInputUnderflow, "input underflow"},
+                                     std::pair{paInputOverflow, "input overflow"},
+                                     std::pair{paOutputUnderflow, "output underflow"},
+                                     std::pair{paOutputOverflow, "output overflow"}}) {
+        if (flags & flag) {
+            names += (names.empty() ? "" : ", ") + std::string(name);
+        }
+    }
+    return names;
+}
+
 struct Duplex {
     const std::vector<float>* played = nullptr;
     Recording* recording = nullptr;
+    // Before the sweep is played a dropout only moves the latency, which is measured anyway.
+    std::size_t sweepStart = 0;
     std::atomic<std::size_t> position{0};
+    std::atomic<PaStreamCallbackFlags> dropouts{0};
+    std::atomic<std::size_t> firstDropout{0}; // the frame, once dropouts is set
 };
 
 int DuplexCallback(const void* input, void* output, unsigned long frames,
-                   const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* context) {
+                   const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags flags, void* context) {
     auto& duplex = *static_cast<Duplex*>(context);
     const std::size_t total = duplex.played->size();
     const std::size_t start = duplex.position.load(std::memory_order_relaxed);
+    if ((flags & Dropouts) && start + frames > duplex.sweepStart && start < total) {
+        if (duplex.dropouts.load(std::memory_order_relaxed) == 0) {
+            duplex.firstDropout.store(start, std::memory_order_relaxed);
+        }
+        duplex.dropouts.fetch_or(flags & Dropouts, std::memory_order_relaxed);
+    }
     const auto in = static_cast<const float*>(input);
     const auto out = static_cast<float*>(output);
     for (std::size_t i = 0; i < frames; ++i) {
@@ -269,11 +324,27 @@ std::vector<std::string> MeasuringDevices() {
 #else
     for (const Device& device : devices) {
         if (device.inputs >= 2 && device.outputs >= 2) {
-            names.push_back(device.name);
+            // The system's default first: what a measurement that names no device uses.
+            if (device.defaultInput && device.defaultOutput) {
+                names.insert(names.begin(), device.name);
+            } else {
+                names.push_back(device.name);
+            }
         }
     }
 #endif
     return names;
+}
+
+std::string DeviceName(const std::string& device) {
+    const Library library;
+    const Endpoints endpoints = Find(device, true);
+    const std::string in = Describe(endpoints.in).name;
+#ifdef _WIN32
+    return in + "|" + Describe(endpoints.out).name;
+#else
+    return in;
+#endif
 }
 
 Recording PlayAndRecord(const std::string& device, const Stimulus& stimulus,
@@ -284,7 +355,12 @@ Recording PlayAndRecord(const std::string& device, const Stimulus& stimulus,
     const PaStreamParameters in = Parameters(endpoints.in, 2, true),
                              out = Parameters(endpoints.out, 2, false);
     const double rate = stimulus.settings.sampleRate;
-    if (const PaError error = Pa_IsFormatSupported(&in, &out, rate); error != paFormatIsSupported) {
+    if (const PaError error =
+            [&] {
+                const QuietStandardError quiet;
+                return Pa_IsFormatSupported(&in, &out, rate);
+            }();
+        error != paFormatIsSupported) {
         throw AudioError(error, "the device cannot play and record two channels at " +
                                     std::to_string(std::lround(rate)) + " Hz");
     }
@@ -296,6 +372,7 @@ Recording PlayAndRecord(const std::string& device, const Stimulus& stimulus,
     Duplex duplex;
     duplex.played = &stimulus.samples;
     duplex.recording = &recording;
+    duplex.sweepStart = stimulus.lead;
     const std::size_t total = stimulus.samples.size();
 
     const Stream stream(&in, &out, rate, DuplexCallback, &duplex);
@@ -328,6 +405,12 @@ Recording PlayAndRecord(const std::string& device, const Stimulus& stimulus,
         if (active == 0 && duplex.position.load(std::memory_order_acquire) < total) {
             throw MeasureError(MeasureProblem::DeviceLost, Input::None, "the stream ended");
         }
+    }
+    if (const PaStreamCallbackFlags dropouts = duplex.dropouts.load(); dropouts != 0) {
+        const double seconds = double(duplex.firstDropout.load()) / rate;
+        throw MeasureError(MeasureProblem::Dropout, Input::None,
+                           DropoutNames(dropouts) + " at " +
+                               calc::ExactText(std::round(seconds * 100) / 100) + " s");
     }
     return recording;
 }

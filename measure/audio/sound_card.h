@@ -23,9 +23,15 @@ struct Device {
 std::vector<Device> ListDevices();
 
 // The names that PlayAndRecord can measure with: the devices with two inputs and two outputs,
-// or on Windows each input with two channels paired with each such output ("INPUT|OUTPUT", the
-// system's defaults first). Throws as ListDevices does.
+// or on Windows each input with two channels paired with each such output ("INPUT|OUTPUT");
+// the system's default first. Throws as ListDevices does.
 std::vector<std::string> MeasuringDevices();
+
+// The whole name of the device that PlayAndRecord would measure with when given this one (the
+// system's default for an empty name, the one device a part names): the name a measurement and
+// its calibration are kept under, so that every front end calls a card alike. Throws as
+// PlayAndRecord does when there is no such device.
+std::string DeviceName(const std::string& device);
 
 // Plays the stimulus on the device's first two outputs and records its first two inputs, frame
 // for frame from the same moment, so the recording is as long as the stimulus. An empty name is
@@ -36,7 +42,8 @@ std::vector<std::string> MeasuringDevices();
 // stop. soFar, when given, is called after each call of progress with the
 // recording as it stands and how many of its frames are recorded: only those may be read, and
 // only during the call. Throws MeasureError: Audio (no such device, or the library refuses),
-// DeviceLost (the device stops delivering in the middle), Cancelled.
+// DeviceLost (the device stops delivering in the middle), Cancelled, Dropout (the library
+// flagged samples lost or made up once the sweep had begun: detail the flags and when).
 Recording PlayAndRecord(const std::string& device, const Stimulus& stimulus,
                         const std::function<bool(double)>& progress,
                         const std::function<void(const Recording&, std::size_t)>& soFar = {});

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <complex>
@@ -59,11 +60,16 @@ std::string Number(double value) {
     return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-std::string Driver() {
-    const double res = Re * Qms / Qes, omega = 2 * std::numbers::pi * Fs;
-    return "Re r 2 " + Number(Re) + "\nLe 2 3 " + Number(Le) + "\nRes 3 0 " + Number(res) +
-           "\nLces 3 0 " + Number(res / (omega * Qms)) + "\nCmes 3 0 " +
-           Number(Qms / (omega * res)) + "\n";
+struct Driver {
+    double re, fs, qms, qes, le;
+};
+constexpr Driver Woofer{Re, Fs, Qms, Qes, Le};
+
+std::string Netlist(const Driver& d) {
+    const double res = d.re * d.qms / d.qes, omega = 2 * std::numbers::pi * d.fs;
+    return "Re r 2 " + Number(d.re) + "\nLe 2 3 " + Number(d.le) + "\nRes 3 0 " + Number(res) +
+           "\nLces 3 0 " + Number(res / (omega * d.qms)) + "\nCmes 3 0 " +
+           Number(d.qms / (omega * res)) + "\n";
 }
 
 QByteArray RunNgspice(const QString& folder, const std::string& netlist, const QString& output) {
@@ -123,8 +129,11 @@ private slots:
     void refusesAndWritesNothing_data();
     void refusesAndWritesNothing();
     void previewAgreesWithTheWholeRecording();
+    void resonanceKeepsItsHeight_data();
+    void resonanceKeepsItsHeight();
 
 private:
+    bool Transient(const Driver& driver, std::vector<float>& left, std::vector<float>& right);
     // The recording as a sound card would deliver it.
     measure::Recording Simulated(const QString& name, const std::vector<float>& left,
                                  const std::vector<float>& right, double noiseDbfs,
@@ -142,6 +151,25 @@ private:
 
 void TestSimulatedRecordings::initTestCase() {
     QVERIFY(folder_.isValid());
+    QVERIFY(Transient(Woofer, left_, right_));
+
+    // The driver alone, fed 1 A: its node voltage is its impedance.
+    const std::string ac = "* driver\nI1 0 r AC 1\n" + Netlist(Woofer) + ".ac oct 48 " +
+                           Number(From) + " " + Number(To) +
+                           "\n.control\nrun\nset wr_singlescale\noption numdgt=12\n"
+                           "wrdata ac.txt vr(r) vi(r)\n.endc\n.end\n";
+    for (const auto& row : Columns(RunNgspice(folder_.path(), ac, "ac.txt"))) {
+        acFrequency_.push_back(row[0]);
+        acZ_.emplace_back(row[1], row[2]);
+    }
+    QVERIFY2(acZ_.size() == 481, "ngspice gave no AC analysis");
+    calibration_ = folder_.filePath("through.cal");
+}
+
+// The circuit's two nodes while the program's sweep drives it with this driver, sampled as a
+// sound card samples them. False when ngspice gives nothing.
+bool TestSimulatedRecordings::Transient(const Driver& driver, std::vector<float>& left,
+                                        std::vector<float>& right) {
     const measure::Stimulus stimulus = measure::MakeStimulus(Settings());
     const std::size_t n = stimulus.samples.size(), m = n * Oversampling;
 
@@ -157,7 +185,9 @@ void TestSimulatedRecordings::initTestCase() {
                   Number(fine[i] * Oversampling) + "\n";
     }
     QFile sourceFile(folder_.filePath("stimulus.txt"));
-    QVERIFY(sourceFile.open(QIODevice::WriteOnly));
+    if (!sourceFile.open(QIODevice::WriteOnly)) {
+        return false;
+    }
     sourceFile.write(source.data(), qint64(source.size()));
     sourceFile.close();
 
@@ -181,28 +211,22 @@ void TestSimulatedRecordings::initTestCase() {
         Number(tau / 1000) +
         "\nE3 amp 0 f3 0 1\n"
         "Rout amp l 0.2\nRref l r " +
-        Number(Rref) + "\n" + Driver() + ".tran " + Number(step) + " " + Number(duration) + " 0 " +
-        Number(step / 16) +
+        Number(Rref) + "\n" + Netlist(driver) + ".tran " + Number(step) + " " + Number(duration) +
+        " 0 " + Number(step / 16) +
         "\n.control\nrun\nlinearize v(l) v(r)\nset wr_singlescale\noption numdgt=10\n"
         "wrdata nodes.txt v(l) v(r)\n.endc\n.end\n";
     const auto nodes = Columns(RunNgspice(folder_.path(), transient, "nodes.txt"));
-    QVERIFY2(nodes.size() >= n, "ngspice gave no transient (is ngspice installed?)");
+    if (nodes.size() < n) {
+        qWarning("ngspice gave no transient (is ngspice installed?)");
+        return false;
+    }
+    left.clear();
+    right.clear();
     for (std::size_t i = 0; i < n; ++i) {
-        left_.push_back(float(nodes[i][1]));
-        right_.push_back(float(nodes[i][2]));
+        left.push_back(float(nodes[i][1]));
+        right.push_back(float(nodes[i][2]));
     }
-
-    // The driver alone, fed 1 A: its node voltage is its impedance.
-    const std::string ac = "* driver\nI1 0 r AC 1\n" + Driver() + ".ac oct 48 " + Number(From) +
-                           " " + Number(To) +
-                           "\n.control\nrun\nset wr_singlescale\noption numdgt=12\n"
-                           "wrdata ac.txt vr(r) vi(r)\n.endc\n.end\n";
-    for (const auto& row : Columns(RunNgspice(folder_.path(), ac, "ac.txt"))) {
-        acFrequency_.push_back(row[0]);
-        acZ_.emplace_back(row[1], row[2]);
-    }
-    QVERIFY2(acZ_.size() == 481, "ngspice gave no AC analysis");
-    calibration_ = folder_.filePath("through.cal");
+    return true;
 }
 
 measure::Recording TestSimulatedRecordings::Simulated(const QString& name,
@@ -311,6 +335,9 @@ void TestSimulatedRecordings::refusesAndWritesNothing_data() {
     QTest::newRow("clipping on L") << "clip" << QByteArray("clipping on input L");
     QTest::newRow("no signal on R") << "unplugged R" << QByteArray("no signal on input R");
     QTest::newRow("no signal on L") << "unplugged L" << QByteArray("no signal on input L");
+    // Input R's sweep a few dB over a noisy input's noise: a level to raise, not a cable.
+    QTest::newRow("low level on R")
+        << "noisy" << QByteArray("the level on input R (driver side) is too low (peak ");
     QTest::newRow("latency beyond the tail") << "late" << QByteArray("does not arrive");
     QTest::newRow("no through calibration")
         << "uncalibrated" << QByteArray("no through calibration");
@@ -335,6 +362,8 @@ void TestSimulatedRecordings::refusesAndWritesNothing() {
         recording = Recorded(fault, left_, silence, 24, -90);
     } else if (fault == "unplugged L") {
         recording = Recorded(fault, silence, right_, 24, -90);
+    } else if (fault == "noisy") {
+        recording = Recorded(fault, left_, right_, 24, -40);
     } else if (fault == "late") { // the sweep ends after the recording does
         recording = Recorded(fault, left_, right_, 24, -110, std::size_t(0.45 * SampleRate));
     } else if (fault == "swapped") {
@@ -418,6 +447,70 @@ void TestSimulatedRecordings::previewAgreesWithTheWholeRecording() {
     for (std::size_t i = 0; i < covered; ++i) {
         QCOMPARE(last.points[i].magnitude, whole.points[i].magnitude);
     }
+}
+
+void TestSimulatedRecordings::resonanceKeepsItsHeight_data() {
+    QTest::addColumn<double>("re");
+    QTest::addColumn<double>("fs");
+    QTest::addColumn<double>("qms");
+    QTest::addColumn<double>("qes");
+    QTest::addColumn<double>("le"); // mH
+    QTest::newRow("woofer, Qms 2.6") << Re << Fs << Qms << Qes << Le * 1e3;
+    QTest::newRow("woofer, Qms 15") << 3.2 << 25.0 << 15.0 << 0.35 << 0.9;
+    QTest::newRow("tweeter, Qms 10") << 4.7 << 650.0 << 10.0 << 0.9 << 0.05;
+}
+
+// A sharp resonance measured keeps its height: the curve's peak lies where the AC analysis
+// puts it, and the fit's Qms is the driver's within the fit's own ±, which an average over
+// the grid's band (lowering the peak by a third of a percent at Qms 15) was not.
+void TestSimulatedRecordings::resonanceKeepsItsHeight() {
+    QFETCH(double, re);
+    QFETCH(double, fs);
+    QFETCH(double, qms);
+    QFETCH(double, qes);
+    QFETCH(double, le);
+    const Driver driver{re, fs, qms, qes, le * 1e-3};
+    std::vector<float> left = left_, right = right_;
+    if (fs != Fs) {
+        QVERIFY(Transient(driver, left, right));
+    }
+    measure::Request request;
+    request.stimulus = Settings();
+    request.step = measure::Step::Through;
+    const QString tag = QTest::currentDataTag();
+    const measure::Through through =
+        *measure::Evaluate(request, Simulated(tag + "through", left, left, -110), {}).through;
+    request.step = measure::Step::Driver;
+    request.rref = Rref;
+    const sweep::Curve curve =
+        *measure::Evaluate(request, Simulated(tag + "driver", left, right, -110), through).curve;
+
+    // The resonance's peak (not the coil's rise far above it) against the driver's own
+    // impedance there.
+    const auto end =
+        std::find_if(curve.points.begin(), curve.points.end(),
+                     [fs](const sweep::CurvePoint& p) { return p.frequency > 2 * fs; });
+    const auto peak = std::max_element(curve.points.begin(), end,
+                                       [](const sweep::CurvePoint& a, const sweep::CurvePoint& b) {
+                                           return a.magnitude < b.magnitude;
+                                       });
+    const double res = re * qms / qes, omega = 2 * std::numbers::pi * peak->frequency;
+    const std::complex<double> motional =
+        1.0 / (1.0 / res +
+               1.0 / std::complex<double>(0, omega * res / (2 * std::numbers::pi * fs * qms)) +
+               std::complex<double>(0, omega * qms / (2 * std::numbers::pi * fs * res)));
+    const double exact = std::abs(re + std::complex<double>(0, omega * le * 1e-3) + motional);
+    const double height = peak->magnitude / exact - 1;
+
+    const sweep::ModelFit fit = sweep::FitModel(curve, sweep::FindReadings(curve, re), re);
+    const double error = fit.model.Qms - qms;
+    qInfo("%s: peak %+.3f %% at %.2f Hz; fit Fs %+.4f %%, Qms %+.4f %% (its ± %.4f %%)",
+          qPrintable(tag), 100 * height, peak->frequency, 100 * (fit.model.Fs / fs - 1),
+          100 * error / qms, 100 * fit.qmsError / qms);
+    QVERIFY2(std::abs(height) < 0.001, qPrintable(QString::number(100 * height) + " %"));
+    QVERIFY2(
+        std::abs(error) <= std::max(fit.qmsError, 0.0005 * qms),
+        qPrintable(QString("Qms %1, fit %2 ± %3").arg(qms).arg(fit.model.Qms).arg(fit.qmsError)));
 }
 
 QTEST_GUILESS_MAIN(TestSimulatedRecordings)

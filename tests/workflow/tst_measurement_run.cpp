@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -81,8 +82,10 @@ measure::Recording Simulated(const Ratio& ratio, double gainL = 1.0, double gain
         played[i + Latency] = stimulus.samples[i];
     }
     std::vector<std::complex<double>> bins = measure::RealSpectrum(played, m);
-    for (std::size_t k = 1; k < bins.size(); ++k) {
-        bins[k] *= ratio(double(k) * sampleRate / double(m));
+    // The sweep's small DC as the load passes the lowest frequencies (the driver's model has
+    // no value at 0 Hz): left whole, it would reach input R at twice a resistor's divider.
+    for (std::size_t k = 0; k < bins.size(); ++k) {
+        bins[k] *= ratio(double(std::max<std::size_t>(k, 1)) * sampleRate / double(m));
     }
     const std::vector<double> across = measure::InverseRealSpectrum(bins, m);
     std::mt19937 random(7);
@@ -103,6 +106,45 @@ workflow::Recorder Playing(const measure::Recording& recording, int* calls = nul
         }
         return recording;
     };
+}
+
+// Where in a recording the sweep passes a frequency: after the lead and the latency, as far
+// into the sweep as the frequency lies up its octaves.
+std::size_t RecordedAt(double frequency) {
+    const measure::Stimulus stimulus = measure::MakeStimulus(Settings());
+    const double octaves = std::log2(stimulus.sweepTo / stimulus.sweepFrom);
+    return stimulus.lead + Latency +
+           std::size_t(double(stimulus.sweepLength) * std::log2(frequency / stimulus.sweepFrom) /
+                       octaves);
+}
+
+// A dropout laid into a recording on both inputs, at the moment the sweep passes `at` Hz, as
+// a sound card's stream makes them: zeros for input that never came, samples that were played
+// but never recorded (the rest arrives early, the end is padded with the input's noise), or
+// silence played while the output waited (the rest arrives late, the end is cut).
+enum class Dropout { Zeros, Missing, Silence };
+measure::Recording WithDropout(measure::Recording recording, Dropout kind, double at,
+                               std::size_t length) {
+    const std::size_t from = RecordedAt(at), size = recording.left.size();
+    for (std::vector<float>* input : {&recording.left, &recording.right}) {
+        std::vector<float>& samples = *input;
+        const std::vector<float> noise(samples.begin(), samples.begin() + long(length));
+        const auto where = samples.begin() + long(from);
+        switch (kind) {
+        case Dropout::Zeros:
+            std::fill(where, where + long(length), 0.0f);
+            break;
+        case Dropout::Missing:
+            samples.erase(where, where + long(length));
+            samples.insert(samples.end(), noise.begin(), noise.end());
+            break;
+        case Dropout::Silence:
+            samples.insert(where, noise.begin(), noise.end());
+            samples.resize(size);
+            break;
+        }
+    }
+    return recording;
 }
 
 // The problem a run is refused with (none when it is not), and on which input.
@@ -134,6 +176,9 @@ private slots:
     void refusesABadRecording_data();
     void refusesABadRecording();
     void previewOnlyWhileTheDriverIsRecorded();
+    void everyDropoutIsCaught_data();
+    void everyDropoutIsCaught();
+    void dropoutIsMeasuredAgainOrRefused();
 
 private:
     // A run of its own, in the test's folder, with the through calibration taken.
@@ -187,8 +232,12 @@ void TestMeasurementRun::goodRunGivesTheCurveAndItsZma() {
     QVERIFY2(std::abs(check.outcome.check->worstMagnitudePercent) < 0.1,
              qPrintable(QString::number(check.outcome.check->worstMagnitudePercent)));
 
-    const workflow::RunResult driver = next.run(Request(measure::Step::Driver), Playing(driver_));
+    int played = 0;
+    const workflow::RunResult driver =
+        next.run(Request(measure::Step::Driver), Playing(driver_, &played));
     QVERIFY(driver.outcome.curve && !driver.outcome.through && !driver.outcome.check);
+    QCOMPARE(played, 1); // a clean recording is taken at once
+    QCOMPARE(driver.sweepsRepeated, 0);
     const sweep::Curve& curve = *driver.outcome.curve;
     QVERIFY(curve.points.size() > 400);
     for (const sweep::CurvePoint& p : curve.points) {
@@ -258,7 +307,7 @@ void TestMeasurementRun::refusesACalibrationThatIsMissingOrDoesNotFit() {
     workflow::MeasurementRun run = Calibrated("another-device");
     for (const measure::Step step : {measure::Step::Resistor, measure::Step::Driver}) {
         refusal = RefusalOf(run, Request(step, "another card"), Playing(driver_, &played));
-        QCOMPARE(refusal.problem, MeasureProblem::CalibrationMismatch);
+        QCOMPARE(refusal.problem, MeasureProblem::OtherDevice);
         QCOMPARE(played, 0);
     }
     // Another sample rate shows in the recording only.
@@ -345,6 +394,87 @@ void TestMeasurementRun::previewOnlyWhileTheDriverIsRecorded() {
     QVERIFY(!run.preview(Request(measure::Step::Driver, "another card"), driver_, half, 6.1));
     QVERIFY(!run.preview(driver, driver_, driver_.left.size(), 6.1));
     QVERIFY(!run.preview(driver, driver_, Latency, 6.1)); // nothing of the sweep yet
+}
+
+void TestMeasurementRun::everyDropoutIsCaught_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("at");          // Hz: where the sweep was when it happened
+    QTest::addColumn<std::size_t>("length"); // samples
+    const struct {
+        Dropout kind;
+        const char* name;
+    } kinds[] = {{Dropout::Zeros, "zeros"},
+                 {Dropout::Missing, "samples missing"},
+                 {Dropout::Silence, "silence played"}};
+    for (const auto& kind : kinds) {
+        // From one buffer of a small stream to the 1,536 samples seen on a loaded machine; at
+        // the resonance, in the middle and high up the band.
+        for (const double at : {37.0, 1000.0, 15000.0}) {
+            for (const std::size_t length : {std::size_t(64), std::size_t(1536)}) {
+                QTest::addRow("%s, %zu samples at %g Hz", kind.name, length, at)
+                    << int(kind.kind) << at << length;
+            }
+        }
+    }
+}
+
+// A recording with a dropout is never evaluated: the same dropout in every sweep is refused,
+// on input L near where it happened, however short it is.
+void TestMeasurementRun::everyDropoutIsCaught() {
+    QFETCH(int, kind);
+    QFETCH(double, at);
+    QFETCH(std::size_t, length);
+    workflow::MeasurementRun run = Calibrated("dropouts");
+    for (const measure::Step step : {measure::Step::Through, measure::Step::Driver}) {
+        const measure::Recording bad = WithDropout(
+            step == measure::Step::Through ? through_ : driver_, Dropout(kind), at, length);
+        int played = 0;
+        try {
+            run.run(Request(step), Playing(bad, &played));
+            QFAIL("a recording with a dropout was accepted");
+        } catch (const measure::MeasureError& error) {
+            QCOMPARE(error.problem(), MeasureProblem::Dropout);
+            QCOMPARE(error.input(), Input::Left);
+        }
+        QCOMPARE(played, measure::SweepsForDropouts);
+    }
+}
+
+// The sound card's own report of a dropout and one found in the recording alike: the sweep is
+// played again, and the first that arrives whole gives the curve; when none does, the run is
+// refused and the calibration it had is kept.
+void TestMeasurementRun::dropoutIsMeasuredAgainOrRefused() {
+    workflow::MeasurementRun run = Calibrated("measured-again");
+    const std::string before = measure::ThroughText(*run.calibration());
+    int played = 0;
+    const auto flagged = [&](const measure::Stimulus&) -> measure::Recording {
+        if (++played == 1) {
+            throw measure::MeasureError(MeasureProblem::Dropout, Input::None,
+                                        "output underflow at 0.42 s");
+        }
+        if (played == 2) {
+            return WithDropout(driver_, Dropout::Zeros, 200, 512);
+        }
+        return driver_;
+    };
+    const workflow::RunResult result = run.run(Request(measure::Step::Driver), flagged);
+    QCOMPARE(played, 3);
+    QCOMPARE(result.sweepsRepeated, 2);
+    QCOMPARE(result.outcome.curve->points.size(), driverCurve_.points.size());
+    for (std::size_t i = 0; i < driverCurve_.points.size(); ++i) {
+        QCOMPARE(result.outcome.curve->points[i].magnitude, driverCurve_.points[i].magnitude);
+    }
+
+    played = 0;
+    const auto alwaysFlagged = [&](const measure::Stimulus&) -> measure::Recording {
+        ++played;
+        throw measure::MeasureError(MeasureProblem::Dropout, Input::None, "input overflow at 1 s");
+    };
+    const Refusal refusal = RefusalOf(run, Request(measure::Step::Through), alwaysFlagged);
+    QCOMPARE(refusal.problem, MeasureProblem::Dropout);
+    QCOMPARE(played, measure::SweepsForDropouts);
+    QCOMPARE(measure::ThroughText(*run.calibration()), before);
+    QCOMPARE(measure::ThroughText(*measure::LoadThrough(run.calibrationPath())), before);
 }
 
 QTEST_GUILESS_MAIN(TestMeasurementRun)
