@@ -39,8 +39,23 @@ double WeightForDrop(double percent) {
 std::string En(double value, int digits = 4) {
     return std::isfinite(value) ? calc::SignificantText(value, digits, '.') : "(out of range)";
 }
+// The Russian page is read, not parsed: 9,2·10⁵ rather than 9,2e+05.
 std::string Ru(double value, int digits = 4) {
-    return std::isfinite(value) ? calc::SignificantText(value, digits, ',') : "(вне диапазона)";
+    if (!std::isfinite(value)) {
+        return "(вне диапазона)";
+    }
+    const std::string text = calc::SignificantText(value, digits, ',');
+    const std::size_t e = text.find('e');
+    if (e == std::string::npos) {
+        return text;
+    }
+    static constexpr const char* Superscripts[] = {"⁰", "¹", "²", "³", "⁴",
+                                                   "⁵", "⁶", "⁷", "⁸", "⁹"};
+    std::string power;
+    for (char c : std::to_string(std::stoi(text.substr(e + 1)))) {
+        power += c == '-' ? "⁻" : Superscripts[c - '0'];
+    }
+    return text.substr(0, e) + "·10" + power;
 }
 
 class Checker {

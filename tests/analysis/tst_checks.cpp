@@ -73,6 +73,9 @@ void TestChecks::fires_data() {
         << "more than 50%";
     QTest::newRow("diameter in cm, not m") << With({{Q::Diameter, 0.5}}) << "mmd-positive"
                                            << "diameter";
+    QTest::newRow("diameter in cm, air load of tonnes")
+        << With({{Q::Diameter, 13.2}}) << "mmd-positive"
+        << "Mmd -9.198e+05 g";
     QTest::newRow("Qts too high") << With({{Q::F1, 41}, {Q::F2, 43}}) << "qts-range"
                                   << "unusual";
     // Readings outside what loudspeakers have, named with the unit they were most likely in.
@@ -110,6 +113,9 @@ void TestChecks::fires() {
         QVERIFY2(!c.passed, c.english.c_str());
         QVERIFY2(QString::fromStdString(c.english).contains(mentions), c.english.c_str());
         QVERIFY(!c.russian.empty());
+        // The Russian sentence goes on the page, where a reader expects 9,2·10⁵, not 9,2e+05.
+        QVERIFY2(!QString::fromStdString(c.russian).contains(QRegularExpression("[0-9]e[-+]")),
+                 c.russian.c_str());
     }
     QVERIFY(found);
 }
