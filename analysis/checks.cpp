@@ -2,12 +2,14 @@
 
 #include "analysis/coil_asymmetry.h"
 #include "analysis/formulas.h"
+#include "analysis/plausible_ranges.h"
 #include "calc/number_text.h"
 
 #include <array>
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace vufelor::analysis {
 namespace {
@@ -37,8 +39,23 @@ double WeightForDrop(double percent) {
 std::string En(double value, int digits = 4) {
     return std::isfinite(value) ? calc::SignificantText(value, digits, '.') : "(out of range)";
 }
+// The Russian page is read, not parsed: 9,2·10⁵ rather than 9,2e+05.
 std::string Ru(double value, int digits = 4) {
-    return std::isfinite(value) ? calc::SignificantText(value, digits, ',') : "(вне диапазона)";
+    if (!std::isfinite(value)) {
+        return "(вне диапазона)";
+    }
+    const std::string text = calc::SignificantText(value, digits, ',');
+    const std::size_t e = text.find('e');
+    if (e == std::string::npos) {
+        return text;
+    }
+    static constexpr const char* Superscripts[] = {"⁰", "¹", "²", "³", "⁴",
+                                                   "⁵", "⁶", "⁷", "⁸", "⁹"};
+    std::string power;
+    for (char c : std::to_string(std::stoi(text.substr(e + 1)))) {
+        power += c == '-' ? "⁻" : Superscripts[c - '0'];
+    }
+    return text.substr(0, e) + "·10" + power;
 }
 
 class Checker {
@@ -47,6 +64,9 @@ public:
         : v_(values), u_(uncertainties), resolutions_(resolutions) {}
 
     std::vector<Check> all() {
+        for (const PlausibleRange& range : PlausibleRanges) {
+            plausible(range);
+        }
         resistanceOrder();
         reBelowZ1k();
         frequencyOrder();
@@ -54,6 +74,14 @@ public:
         loadedBelowFs();
         weightSize();
         mmdPositive();
+        positive("mms-positive", Q::Mms, {Q::AddedMass, Q::FsLoaded, Q::Fs},
+                 "it follows from the weight's mass and FsLoaded. Weigh the weight again and find "
+                 "the loaded resonance again, with the weight fixed at the centre.",
+                 "она следует из массы грузика и F`s. Взвесьте грузик ещё раз и найдите резонанс "
+                 "с грузиком ещё раз, закрепив грузик в центре.");
+        positive("vas-positive", Q::Vas, {Q::Mms, Q::Sd, Q::Diameter, Q::Fs},
+                 "it follows from Mms and Sd, so the weight's readings or the diameter are off.",
+                 "он следует из Mms и Sd, значит, неверны отсчёты с грузиком или диаметр.");
         qtsRange();
         return std::move(checks_);
     }
@@ -62,14 +90,14 @@ private:
     double operator()(Q q) const { return At(v_, q); }
 
     // Starts a check; it runs only when every value involved is known.
-    Check& start(const char* id, Severity severity, std::initializer_list<Q> involved) {
+    Check& start(const char* id, Severity severity, std::vector<Q> involved) {
         Check& check = checks_.emplace_back();
         check.id = id;
         check.severity = severity;
-        check.involved = involved;
+        check.involved = std::move(involved);
         check.ran = true;
         // A reading saved as 0 because it was not taken would pass a check it never faced.
-        for (Q q : involved) {
+        for (Q q : check.involved) {
             if (NotMeasured(v_, q)) {
                 const QuantityInfo& info = Info(q);
                 check.ran = false;
@@ -80,7 +108,7 @@ private:
                 return check;
             }
         }
-        for (Q q : involved) {
+        for (Q q : check.involved) {
             check.ran = check.ran && std::isfinite(At(v_, q));
         }
         if (!check.ran) {
@@ -123,6 +151,68 @@ private:
         } else {
             check.english = relation + " fails (" + values + "): " + order.why;
             check.russian = "Не выполняется " + relation + " (" + valuesRu + "): " + order.whyRu;
+        }
+    }
+
+    // A reading far outside what loudspeakers have, most often typed in another unit.
+    void plausible(const PlausibleRange& range) {
+        Check& c = start(range.checkId.data(), Severity::Warning, {range.quantity});
+        if (!c.ran) {
+            return;
+        }
+        const QuantityInfo& info = Info(range.quantity);
+        const double value = (*this)(range.quantity);
+        const std::string symbol(info.symbol), unit(info.unit), unitRu(info.unitRu);
+        // Six digits keep 20000 from turning into 2e+04.
+        const std::string bounds = En(range.low, 6) + " to " + En(range.high, 6) + " " + unit;
+        const std::string boundsRu = Ru(range.low, 6) + "–" + Ru(range.high, 6) + " " + unitRu;
+        const std::string reading = symbol + " " + En(value) + " " + unit;
+        const std::string readingRu = std::string(info.meaningRu) + " " +
+                                      std::string(info.symbolRu) + " " + Ru(value) + " " + unitRu;
+        c.passed = value >= range.low && value <= range.high;
+        if (c.passed) {
+            c.english = reading + " lies within what loudspeakers have (" + bounds + ").";
+            c.russian =
+                readingRu + " — в пределах того, что бывает у динамиков (" + boundsRu + ").";
+            return;
+        }
+        c.english = reading + " is outside what loudspeakers have (" + bounds + ")";
+        c.russian = readingRu + " — вне того, что бывает у динамиков (" + boundsRu + ")";
+        if (const std::optional<OtherUnit> other = LikelyUnit(range, value)) {
+            c.english += ": it looks like " + std::string(other->name) + ", which is " +
+                         En(value * other->inProgramUnit) + " " + unit + ". Enter it in " + unit +
+                         ".";
+            c.russian += ": похоже, это " + std::string(other->nameRu) + ", то есть " +
+                         Ru(value * other->inProgramUnit) + " " + unitRu + ". Введите значение в " +
+                         unitRu + ".";
+        } else {
+            c.english += ". Measure it again.";
+            c.russian += ". Измерьте ещё раз.";
+        }
+    }
+
+    // A mass or a volume that no driver can have below zero.
+    void positive(const char* id, Q quantity, std::initializer_list<Q> sources, const char* why,
+                  const char* whyRu) {
+        std::vector<Q> involved{quantity};
+        involved.insert(involved.end(), sources);
+        Check& c = start(id, Severity::Error, std::move(involved));
+        if (!c.ran) {
+            return;
+        }
+        const QuantityInfo& info = Info(quantity);
+        const double value = (*this)(quantity);
+        const std::string reading =
+            std::string(info.symbol) + " " + En(value) + " " + std::string(info.unit);
+        const std::string readingRu =
+            std::string(info.symbolRu) + " " + Ru(value) + " " + std::string(info.unitRu);
+        c.passed = value > 0;
+        if (c.passed) {
+            c.english = reading + " is positive.";
+            c.russian = readingRu + " — больше нуля.";
+        } else {
+            c.english = reading + " is not positive, which no driver has: " + why;
+            c.russian = readingRu + " — не больше нуля, так не бывает: " + whyRu;
         }
     }
 

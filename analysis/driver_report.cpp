@@ -13,8 +13,21 @@ DriverReport AnalyseShown(std::string model, const WindowInputs& readings, Value
     DriverReport report;
     report.model = std::move(model);
     report.values = shown;
+    report.withoutWeight =
+        NotMeasured(shown, Quantity::AddedMass) || NotMeasured(shown, Quantity::FsLoaded);
+    // The window marks all the lower step's results failed when any one fails, and without a
+    // weight Cms always does. The Q's need no weight (nor the diameter), so the report takes
+    // them from the readings by the steps' own formulas: a tweeter, which cannot carry a weight,
+    // still gets its Q's.
+    const Values byFormula = StepsByFormula(readings);
+    for (Quantity q : {Quantity::Qms, Quantity::Qes, Quantity::Qts}) {
+        if (!std::isfinite(At(report.values, q))) {
+            At(report.values, q) = At(byFormula, q);
+        }
+    }
     DeriveParameters(report.values, ProgramAir);
     report.uncertainties = Uncertainties(readings, resolutions);
+    report.resolutions = resolutions;
     // No uncertainty for a value the window does not show.
     for (std::size_t q = 0; q < QuantityCount; ++q) {
         if (!std::isfinite(report.values[q])) {

@@ -14,11 +14,25 @@ namespace vufelor::analysis {
 
 // Everything the report says about one driver.
 struct DriverReport {
-    std::string model;    // UTF-8
-    Values values;        // readings, results as the window shows them, derived parameters
-    Values uncertainties; // standard uncertainties from the readings' resolutions
+    std::string model; // UTF-8
+    // Readings, results as the window shows them (and the Q's by formula where a failed step
+    // shows none, see AnalyseShown), derived parameters.
+    Values values;
+    Values uncertainties;    // standard uncertainties from the readings' resolutions
+    Resolutions resolutions; // the ones they came from
     std::vector<Check> checks;
+    // The weight's readings were not taken (saved as 0): the values that need the moving mass
+    // (NeedsMovingMass) are unknown for that reason alone, the others are all there.
+    bool withoutWeight = false;
 };
+
+// What every report and refused export says of such a driver.
+inline constexpr std::string_view WithoutWeightEnglish =
+    "Cms, Mms, Mmd, Vas and what depends on them (Bl, Rms, Kms, eta0, SPL) need a weight "
+    "(or box) measurement: these readings have no added weight and no resonance with it.";
+inline constexpr std::string_view WithoutWeightRussian =
+    "Cms, Mms, Mmd, Vas и зависящие от них Bl, Rms, Kms, η0 и SPL требуют измерения с грузиком "
+    "(или в ящике): в этих отсчётах нет ни массы грузика, ни резонанса с ним.";
 
 // Runs both steps as the window does (through its fields, with the given separator, which must
 // be the one the steps convert with), derives, propagates and checks.

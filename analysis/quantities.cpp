@@ -55,4 +55,22 @@ bool NotMeasured(const Values& values, Quantity q) {
            At(values, q) == 0;
 }
 
+bool NeedsMovingMass(Quantity q) {
+    switch (q) {
+    case Quantity::Cms:
+    case Quantity::Vas:
+    case Quantity::Mms:
+    case Quantity::Mmd:
+    case Quantity::Bl:  // Bl² = ωs·Mms·Re/Qes
+    case Quantity::Rms: // ωs·Mms/Qms
+    case Quantity::Kms: // 1/Cms
+    case Quantity::Eta0:
+    case Quantity::Spl1W:
+    case Quantity::Spl2V83: // η0 and the sensitivities from Vas
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace vufelor::analysis

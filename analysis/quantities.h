@@ -77,4 +77,9 @@ Values NoValues();
 // which no driver has.
 bool NotMeasured(const Values& values, Quantity q);
 
+// True for the quantities that need the moving mass, which only the weight's readings (the added
+// mass and the resonance with it) give: Cms, Vas, Mms, Mmd and what is derived from them. The
+// others come from the electrical readings, Fs, F1 and F2 alone.
+bool NeedsMovingMass(Quantity q);
+
 } // namespace vufelor::analysis

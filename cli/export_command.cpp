@@ -65,13 +65,22 @@ std::string Phrase(const exchange::ExportRefused& refused, const exchange::Expor
     return refused.subject() + " cannot be computed from these results (not a finite number)";
 }
 
-// A file read and computed once, with both steps whole; says what went wrong on standard error
-// and gives nothing when they are not.
-std::optional<analysis::FileRun> Computed(const QString& input) {
+// A file read and computed once, with both steps whole, or without the weight's readings for a
+// format that can do without them; says what went wrong on standard error and gives nothing
+// otherwise.
+std::optional<analysis::FileRun> Computed(const QString& input,
+                                          const exchange::ExportFormat& format) {
     try {
         analysis::FileRun run = analysis::RunParameterFile(ReadParameterFileInput(input),
                                                            analysis::DefaultResolutions());
-        analysis::RequireBothSteps(run.fields, StepsFailed);
+        const bool onlyWeightMissing =
+            run.report.withoutWeight &&
+            analysis::StepStillToRun(run.fields) == analysis::MissingStep::Mechanical;
+        if (!onlyWeightMissing) {
+            analysis::RequireBothSteps(run.fields, StepsFailed);
+        } else if (format.needsMovingMass) {
+            throw calc::Failure(std::string(analysis::WithoutWeightEnglish));
+        }
         return run;
     } catch (const calc::Failure& failure) {
         Complain(input, failure.what());
@@ -82,7 +91,7 @@ std::optional<analysis::FileRun> Computed(const QString& input) {
 // Exports one file; says what went wrong on standard error and returns false.
 bool ExportOne(const QString& input, const QString& outputPath,
                const exchange::ExportFormat& format) {
-    const std::optional<analysis::FileRun> run = Computed(input);
+    const std::optional<analysis::FileRun> run = Computed(input, format);
     if (!run) {
         return false;
     }
@@ -106,14 +115,15 @@ bool ExportOne(const QString& input, const QString& outputPath,
 
 // Several files into one CSV file: one table, a line per file that computes, as "report --csv"
 // prints it. Written only when at least one file gives a line.
-bool ExportTable(const QStringList& inputs, const QString& outputPath) {
+bool ExportTable(const QStringList& inputs, const QString& outputPath,
+                 const exchange::ExportFormat& format) {
     std::vector<report::FileReport> rows;
     for (const QString& input : inputs) {
         if (QFileInfo(outputPath).absoluteFilePath() == QFileInfo(input).absoluteFilePath()) {
             Complain(input, "the export would replace the file itself");
             continue;
         }
-        if (std::optional<analysis::FileRun> run = Computed(input)) {
+        if (std::optional<analysis::FileRun> run = Computed(input, format)) {
             rows.push_back({files::PathFromQt(input), std::move(run->report)});
         }
     }
@@ -168,7 +178,7 @@ int Export(const QStringList& arguments) {
     const bool oneFile = !out.isEmpty() && !QFileInfo(out).isDir();
     if (inputs.size() > 1 && oneFile) {
         if (chosen->name == "csv") {
-            return ExportTable(inputs, out) ? ExitSuccess : ExitSomeInputFailed;
+            return ExportTable(inputs, out, *chosen) ? ExitSuccess : ExitSomeInputFailed;
         }
         return UsageError("export", QStringLiteral("with several files, -o must name a folder "
                                                    "(or the one CSV table)"));

@@ -9,6 +9,7 @@
 #include "files/qt_path.h"
 #include "pdf/report_page.h"
 #include "report/report_writers.h"
+#include "sweep/curve_reader.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -28,6 +29,7 @@ enum class Format { Text, Json, Csv };
 struct Options {
     Format format = Format::Text;
     std::optional<QString> pdf;
+    std::optional<QString> curve;
     analysis::Resolutions resolutions = analysis::DefaultResolutions();
     QStringList files;
 };
@@ -82,7 +84,12 @@ std::variant<Options, int> Parse(const QStringList& arguments) {
         "then = and an amount in its unit (Diameter in m, AddedMass in g) or a percentage of the "
         "reading, e.g. Fs=0.5 or F1=1%. May be given many times.",
         "NAME=VALUE");
-    parser.addOptions({json, csv, pdf, resolution});
+    const QCommandLineOption curve(
+        "curve",
+        "Draw the impedance curve that the file's readings came from (as vufelor-cli fit read "
+        "them) on the PDF page, with the model. Only with --pdf and one FILE.",
+        "CURVE");
+    parser.addOptions({json, csv, pdf, resolution, curve});
     parser.addPositionalArgument("FILE", "Parameter files, as the window saves them.", "FILE...");
     if (const auto exit =
             ParseCommandLine(parser, arguments, Command, QStringLiteral("[OPTION...] FILE..."))) {
@@ -111,6 +118,13 @@ std::variant<Options, int> Parse(const QStringList& arguments) {
     options.files = parser.positionalArguments();
     if (options.files.isEmpty()) {
         return UsageError(Command, QStringLiteral("no parameter file given"));
+    }
+    if (parser.isSet(curve)) {
+        if (!options.pdf || options.files.size() != 1) {
+            return UsageError(Command, QStringLiteral("--curve draws on the PDF page of one file: "
+                                                      "give --pdf and one FILE"));
+        }
+        options.curve = parser.value(curve);
     }
     return options;
 }
@@ -156,8 +170,18 @@ std::optional<report::FileReport> FileEntry(const QString& file,
     return std::nullopt;
 }
 
+// The curve --curve names; nothing, said on standard error, when it cannot be read.
+std::optional<sweep::Curve> MeasuredCurve(const QString& path) {
+    try {
+        return sweep::ReadCurve(ReadInputFile(path));
+    } catch (const std::exception& error) {
+        FileError(Command, path, AsInErrorBox(error.what()));
+    }
+    return std::nullopt;
+}
+
 // The one PDF of every page; the exit status that its failure gives, or success.
-int WritePdf(const QString& path, const std::vector<analysis::DriverReport>& pages) {
+int WritePdf(const QString& path, const std::vector<pdf::ReportPage>& pages) {
     if (pages.empty()) {
         CommandError(Command, "no file could be read, so no PDF was written");
         return ExitSomeInputFailed;
@@ -187,7 +211,7 @@ int Report(const QStringList& arguments) {
     }
     bool anyFailed = false;
     bool first = true;
-    std::vector<analysis::DriverReport> pages;
+    std::vector<pdf::ReportPage> pages;
     for (const QString& file : options.files) {
         std::optional<report::FileReport> entry = FileEntry(file, options.resolutions);
         if (!entry) {
@@ -199,7 +223,7 @@ int Report(const QStringList& arguments) {
         }
         first = false;
         if (options.pdf) {
-            pages.push_back(std::move(entry->driver));
+            pages.push_back({std::move(entry->driver), std::nullopt});
         }
         // Many files stream out instead of piling up.
         if (out.size() > (1 << 16)) {
@@ -213,6 +237,10 @@ int Report(const QStringList& arguments) {
     Write(out);
     std::fflush(stdout);
 
+    if (options.curve && !pages.empty()) {
+        pages.front().measured = MeasuredCurve(*options.curve);
+        anyFailed = anyFailed || !pages.front().measured;
+    }
     if (options.pdf) {
         if (const int status = WritePdf(*options.pdf, pages); status != ExitSuccess) {
             return status;

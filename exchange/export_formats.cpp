@@ -33,16 +33,16 @@ std::string Csv(const ExportSource& source, const analysis::Air&) {
 // WinISD's driver file carries its own air (c and roo), so that export computes in it; the other
 // formats carry none and hold the program's, as its reports do.
 const std::array<ExportFormat, 4> ExportFormats = {{
-    {"qspeakers", "qsp", "QSpeakers (*.qsp)", analysis::ProgramAir, QSpeakers, Kept,
+    {"qspeakers", "qsp", "QSpeakers (*.qsp)", analysis::ProgramAir, true, QSpeakers, Kept,
      "a QSpeakers model cannot hold line breaks, tabs or control characters",
      "Название модели для QSpeakers не может содержать табуляцию и управляющие символы"},
-    {"wdr", "wdr", "WinISD (*.wdr)", analysis::WinIsdAir, WinIsd, LatinTransliteration,
+    {"wdr", "wdr", "WinISD (*.wdr)", analysis::WinIsdAir, true, WinIsd, LatinTransliteration,
      "a WinISD driver file holds only printable ASCII, and no letter or digit of the model name "
      "is left in Latin letters",
      "В файле WinISD название модели пишется латиницей, а от этого названия не остаётся ни одной "
      "буквы или цифры"},
-    {"json", "json", "JSON (*.json)", analysis::ProgramAir, Json, Kept, "", ""},
-    {"csv", "csv", "CSV (*.csv)", analysis::ProgramAir, Csv, Kept, "", ""},
+    {"json", "json", "JSON (*.json)", analysis::ProgramAir, false, Json, Kept, "", ""},
+    {"csv", "csv", "CSV (*.csv)", analysis::ProgramAir, false, Csv, Kept, "", ""},
 }};
 
 const ExportFormat* FindExportFormat(std::string_view name) {

@@ -26,6 +26,9 @@ struct ExportFormat {
     std::string_view extension;  // of the files it writes, without the point
     std::string_view dialogText; // its file type in the save dialog
     analysis::Air air;           // what its efficiency and sensitivities assume
+    // The format holds Vas and the masses, so a driver measured without a weight cannot be
+    // written in it; a report document carries what is known.
+    bool needsMovingMass;
     // The file's bytes. Throws ExportRefused when the results give no real value or the model
     // name cannot be kept.
     std::string (*write)(const ExportSource& source, const analysis::Air& air);

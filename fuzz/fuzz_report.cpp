@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(std::isfinite(driver.uncertainties[q]) || std::isnan(driver.uncertainties[q]));
         FUZZ_REQUIRE(std::isfinite(driver.values[q]) || std::isnan(driver.uncertainties[q]));
     }
-    FUZZ_REQUIRE(driver.checks.size() == 8);
+    FUZZ_REQUIRE(driver.checks.size() == 15);
 
     std::string json;
     report::AppendJsonHead(json, resolutions);

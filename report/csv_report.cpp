@@ -72,6 +72,8 @@ void AppendCsvHeader(std::string& out, CsvStyle style) {
         AppendField(out, WithUnit("u(" + std::string(info.symbol) + ")", info.unit), style);
     }
     out += separator;
+    out += "notes";
+    out += separator;
     out += "failed checks\r\n";
 }
 
@@ -91,6 +93,8 @@ void AppendCsvRow(std::string& out, const FileReport& report, CsvStyle style) {
             failed += (failed.empty() ? "" : " ") + check.id;
         }
     }
+    out += separator;
+    AppendField(out, report.driver.withoutWeight ? analysis::WithoutWeightEnglish : "", style);
     out += separator;
     AppendField(out, failed, style);
     out += "\r\n";

@@ -30,7 +30,10 @@ void AppendGroup(std::string& out, const analysis::DriverReport& driver, Group g
         first = false;
         AppendKey(out, info.symbol);
         if (!std::isfinite(driver.values[q])) {
-            out += "{\"failed\":true}";
+            // Unknown for want of the weight's readings, not because a reading is wrong.
+            const bool needsWeight =
+                driver.withoutWeight && analysis::NeedsMovingMass(QuantityAt(q));
+            out += needsWeight ? "{\"failed\":true,\"needs\":\"weight\"}" : "{\"failed\":true}";
             continue;
         }
         out += "{\"value\":";
@@ -90,6 +93,10 @@ void AppendJsonDriver(std::string& out, const FileReport& report, bool first) {
     AppendGroup(out, driver, Group::Result);
     out += ",\"derived\":";
     AppendGroup(out, driver, Group::Derived);
+    if (driver.withoutWeight) {
+        out += ",\"note\":";
+        AppendJsonString(out, analysis::WithoutWeightEnglish);
+    }
     out += ",\"checks\":[";
     for (std::size_t i = 0; i < driver.checks.size(); ++i) {
         const auto& check = driver.checks[i];

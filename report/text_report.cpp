@@ -32,7 +32,12 @@ void AppendGroup(std::string& out, const analysis::DriverReport& driver, Group g
         const double u = driver.uncertainties[q];
         out += "    ";
         Pad(out, info.symbol, 11);
-        if (!std::isfinite(value)) {
+        if (analysis::NotMeasured(driver.values, QuantityAt(q))) {
+            Pad(out, "not taken", 30);
+        } else if (!std::isfinite(value) && driver.withoutWeight &&
+                   analysis::NeedsMovingMass(QuantityAt(q))) {
+            Pad(out, "needs a weight", 30);
+        } else if (!std::isfinite(value)) {
             Pad(out, "failed", 30);
         } else {
             const auto shown = calc::WithUncertainty(value, u);
@@ -63,6 +68,11 @@ void AppendText(std::string& out, const FileReport& report) {
     AppendGroup(out, driver, Group::Reading, "Readings");
     AppendGroup(out, driver, Group::Result, "Results");
     AppendGroup(out, driver, Group::Derived, "Derived parameters");
+    if (driver.withoutWeight) {
+        out += "  ";
+        out += analysis::WithoutWeightEnglish;
+        out += '\n';
+    }
     out += "  Checks\n";
     for (const auto& check : driver.checks) {
         out += "   [";

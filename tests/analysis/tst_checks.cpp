@@ -42,7 +42,7 @@ private slots:
 
 void TestChecks::goodReadingsPass() {
     const DriverReport report = AnalyseDriver("good", GoodReadings, DefaultResolutions(), U'.');
-    QCOMPARE(report.checks.size(), std::size_t(8));
+    QCOMPARE(report.checks.size(), std::size_t(15));
     for (const Check& check : report.checks) {
         QVERIFY2(check.ran && check.passed, check.english.c_str());
         QVERIFY(!check.english.empty() && !check.russian.empty());
@@ -73,8 +73,29 @@ void TestChecks::fires_data() {
         << "more than 50%";
     QTest::newRow("diameter in cm, not m") << With({{Q::Diameter, 0.5}}) << "mmd-positive"
                                            << "diameter";
+    QTest::newRow("diameter in cm, air load of tonnes")
+        << With({{Q::Diameter, 13.2}}) << "mmd-positive"
+        << "Mmd -9.198e+05 g";
     QTest::newRow("Qts too high") << With({{Q::F1, 41}, {Q::F2, 43}}) << "qts-range"
                                   << "unusual";
+    // Readings outside what loudspeakers have, named with the unit they were most likely in.
+    QTest::newRow("diameter typed in cm") << With({{Q::Diameter, 13.2}}) << "diameter-range"
+                                          << "Diameter 13.2 m is outside what loudspeakers have "
+                                             "(0.005 to 1.6 m): it looks like cm, which is 0.132 m";
+    QTest::newRow("diameter typed in mm") << With({{Q::Diameter, 130}}) << "diameter-range"
+                                          << "it looks like mm, which is 0.13 m";
+    QTest::newRow("weight typed in kg") << With({{Q::AddedMass, 0.01}}) << "weight-range"
+                                        << "it looks like kg, which is 10 g";
+    QTest::newRow("Re typed in milliohms") << With({{Q::Re, 6200}}) << "re-range"
+                                           << "it looks like mOhm, which is 6.2 ohm";
+    QTest::newRow("Rmax in no unit at all") << With({{Q::Rmax, 1e9}}) << "rmax-range"
+                                            << "Measure it again";
+    QTest::newRow("Z typed in kilohms") << With({{Q::Z1k, 0.0075}}) << "z1k-range"
+                                        << "it looks like kOhm, which is 7.5 ohm";
+    QTest::newRow("weight raised the resonance: Mms") << With({{Q::FsLoaded, 50}}) << "mms-positive"
+                                                      << "Mms -";
+    QTest::newRow("weight raised the resonance: Vas") << With({{Q::FsLoaded, 50}}) << "vas-positive"
+                                                      << "Vas -";
 }
 
 void TestChecks::fires() {
@@ -92,6 +113,9 @@ void TestChecks::fires() {
         QVERIFY2(!c.passed, c.english.c_str());
         QVERIFY2(QString::fromStdString(c.english).contains(mentions), c.english.c_str());
         QVERIFY(!c.russian.empty());
+        // The Russian sentence goes on the page, where a reader expects 9,2·10⁵, not 9,2e+05.
+        QVERIFY2(!QString::fromStdString(c.russian).contains(QRegularExpression("[0-9]e[-+]")),
+                 c.russian.c_str());
     }
     QVERIFY(found);
 }
@@ -105,16 +129,19 @@ void TestChecks::readingsNotTakenAreNotChecked_data() {
     QTest::addColumn<WindowInputs>("readings");
     QTest::addColumn<QStringList>("notChecked");
     QTest::addColumn<QString>("says");
+    // Qts needs neither the weight nor the diameter, so its check runs without them.
     QTest::newRow("no weight") << With({{Q::AddedMass, 0}, {Q::FsLoaded, 0}})
-                               << QStringList{"loaded-below-fs", "weight-size", "mmd-positive",
-                                              "qts-range"}
+                               << QStringList{"weight-range", "loaded-below-fs", "weight-size",
+                                              "mmd-positive", "mms-positive",    "vas-positive"}
                                << "AddedMass is 0, a reading not taken";
     QTest::newRow("weight, no loaded Fs")
         << With({{Q::FsLoaded, 0}})
-        << QStringList{"loaded-below-fs", "weight-size", "mmd-positive", "qts-range"}
+        << QStringList{"loaded-below-fs", "weight-size", "mmd-positive", "mms-positive",
+                       "vas-positive"}
         << "FsLoaded is 0, a reading not taken";
     QTest::newRow("no diameter") << With({{Q::Diameter, 0}})
-                                 << QStringList{"mmd-positive", "weight-size", "qts-range"}
+                                 << QStringList{"diameter-range", "mmd-positive", "weight-size",
+                                                "mms-positive", "vas-positive"}
                                  << "Diameter is 0, a reading not taken";
 }
 

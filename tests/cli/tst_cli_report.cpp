@@ -56,6 +56,7 @@ private slots:
     void json();
     void csv();
     void pdf();
+    void driverWithoutWeight();
     void usage_data();
     void usage();
     void refusesWhatIsNoParameterFile_data();
@@ -195,6 +196,77 @@ void TestCliReport::pdf() {
     QVERIFY2(text.contains(QStringLiteral("pts (A4)")), qPrintable(text));
 }
 
+// The SB26ADC tweeter's curve (../shared/real-curves), fitted and saved as "vufelor-cli fit -o"
+// saves it: no diameter, no weight. Its report gives the Q's and what follows from them, says
+// why Cms, Mms and Vas are missing, and an export that needs Vas refuses in the same words.
+void TestCliReport::driverWithoutWeight() {
+    const QString curve = QStringLiteral(REAL_CURVES "/sb26adc-c000-4-baffle.zma");
+    if (!QFile::exists(curve)) {
+        QSKIP("the real curves are not beside the source tree (../shared/real-curves)");
+    }
+    const QString saved = file("sb26adc.txt");
+    const CliRun fit = RunCli({"fit", curve, "--re", "3.2", "-o", saved});
+    QVERIFY2(fit.status == 0, fit.err.constData());
+    const QString needsWeight = QStringLiteral("need a weight (or box) measurement");
+
+    const CliRun text = RunCli({"report", saved});
+    QCOMPARE(text.status, 0);
+    const QString out = QString::fromUtf8(text.out);
+    for (const char* known : {"Qms", "Qes", "Qts", "EBP", "Res"}) {
+        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("\\n    %1 +[0-9]").arg(known))),
+                 qPrintable(out));
+    }
+    for (const char* unknown : {"Cms", "Mms", "Vas", "Bl"}) {
+        QVERIFY2(out.contains(
+                     QRegularExpression(QStringLiteral("\\n    %1 +needs a weight").arg(unknown))),
+                 qPrintable(out));
+    }
+    QVERIFY2(out.contains(QRegularExpression("\\n    AddedMass +not taken")), qPrintable(out));
+    QVERIFY2(out.contains(needsWeight), qPrintable(out));
+    QVERIFY(!out.contains("failed"));
+
+    const CliRun json = RunCli({"report", "--json", saved});
+    QCOMPARE(json.status, 0);
+    const QJsonObject driver =
+        QJsonDocument::fromJson(json.out)["drivers"].toArray().first().toObject();
+    const QJsonObject results = driver["results"].toObject();
+    // The maker's typical Qts is 1.11, from one unit at a low level.
+    const double qts = results["Qts"]["value"].toDouble();
+    QVERIFY2(qts > 0.8 && qts < 1.5, qPrintable(QString::number(qts)));
+    QCOMPARE(results["Cms"]["needs"].toString(), QStringLiteral("weight"));
+    QVERIFY(results["Cms"]["failed"].toBool());
+    QVERIFY(driver["derived"]["EBP"]["value"].toDouble() > 0);
+    QVERIFY(driver["note"].toString().contains(needsWeight));
+
+    const CliRun csv = RunCli({"report", "--csv", saved});
+    const QList<QStringList> rows = ParseCsv(QString::fromUtf8(csv.out));
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(!rows[1][rows[0].indexOf("Qts")].isEmpty());
+    QVERIFY(rows[1][rows[0].indexOf("Vas (L)")].isEmpty());
+    QVERIFY(rows[1][rows[0].indexOf("notes")].contains(needsWeight));
+
+    const QString qsp = file("sb26adc.qsp");
+    const CliRun refused = RunCli({"export", "--format", "qspeakers", "-o", qsp, saved});
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.errText().contains(saved + ": Cms, Mms"), refused.err.constData());
+    QVERIFY2(refused.errText().contains(needsWeight), refused.err.constData());
+    QVERIFY(!QFile::exists(qsp));
+    const QString exported = file("sb26adc.json");
+    const CliRun written = RunCli({"export", "--format", "json", "-o", exported, saved});
+    QVERIFY2(written.status == 0, written.err.constData());
+    QFile document(exported);
+    QVERIFY(document.open(QIODevice::ReadOnly));
+    QVERIFY(QJsonDocument::fromJson(document.readAll())["drivers"][0]["results"]["Qms"]["value"]
+                .isDouble());
+
+    const QString page = file("sb26adc.pdf");
+    const CliRun pdf = RunCli({"report", "--pdf", page, "--curve", curve, saved});
+    QVERIFY2(pdf.status == 0, pdf.err.constData());
+    QFile pageFile(page);
+    QVERIFY(pageFile.open(QIODevice::ReadOnly));
+    QVERIFY(pageFile.read(5) == "%PDF-");
+}
+
 void TestCliReport::usage_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
@@ -204,6 +276,9 @@ void TestCliReport::usage_data() {
     QTest::newRow("both formats") << QStringList{"report", "--json", "--csv", "a"} << 2;
     QTest::newRow("bad resolution") << QStringList{"report", "--resolution", "Fs=x", "a"} << 2;
     QTest::newRow("unknown reading") << QStringList{"report", "--resolution", "Qms=1", "a"} << 2;
+    QTest::newRow("curve without pdf") << QStringList{"report", "--curve", "c.zma", "a"} << 2;
+    QTest::newRow("curve for two files")
+        << QStringList{"report", "--pdf", "o.pdf", "--curve", "c.zma", "a", "b"} << 2;
 }
 
 void TestCliReport::usage() {
