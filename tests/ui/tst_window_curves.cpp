@@ -112,7 +112,7 @@ void TestWindowCurves::curvesFillTheReadingsAndBothStepsGiveTheDriver() {
     QCOMPARE(ClickAnswering(form.controls().Button6, {ChooseFileOfType(free, FreeAir)}), 0);
     QCOMPARE(form.text(field::ModelName), std::string("Seas"));
     QCOMPARE(form.text(field::FsLoaded), std::string()); // the free-air curve leaves FsLoaded alone
-    QVERIFY(form.text(field::Fs).find(',') != std::string::npos); // the locale's separator
+    QVERIFY(form.text(field::F1).find(',') != std::string::npos); // the locale's separator
     QVERIFY(std::abs(Shown(form, field::Fs) / Fs - 1) < 0.002);
     QVERIFY(std::abs(Shown(form, field::Rmax) / (Re + Re * Qms / Qes) - 1) < 0.002);
     QVERIFY(Shown(form, field::F1) < Fs && Shown(form, field::F2) > Fs);
