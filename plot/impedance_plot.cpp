@@ -342,13 +342,38 @@ std::vector<LegendRow> LegendRows(const ImpedancePlot& plot, double line) {
     return rows;
 }
 
+// The notes broken between words into lines that fit the width: a warning is read whole, however
+// narrow the window.
+QStringList NoteLines(const std::vector<QString>& notes, const QFontMetricsF& metrics,
+                      double width) {
+    QStringList lines;
+    for (const QString& note : notes) {
+        QString line;
+        for (const QString& word : note.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+                lines << line;
+                line = QStringLiteral("    ") + word;
+            } else {
+                line = longer;
+            }
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+double NoteWidth(const QRectF& area, const QFontMetricsF& metrics) {
+    return area.width() - metrics.averageCharWidth() * 4;
+}
+
 // Below the frequency axis's name, clear of every curve.
-void DrawNotes(QPainter& painter, const QRectF& area, const ImpedancePlot& plot) {
+void DrawNotes(QPainter& painter, const QRectF& area, const QStringList& lines) {
     const QFontMetricsF metrics(painter.font());
-    double y = area.bottom() - metrics.height() * double(plot.notes.size()) + metrics.ascent();
+    double y = area.bottom() - metrics.height() * double(lines.size()) + metrics.ascent();
     painter.setPen(Qt::black);
-    for (const QString& note : plot.notes) {
-        painter.drawText(QPointF(area.left() + metrics.averageCharWidth() * 2, y), note);
+    for (const QString& line : lines) {
+        painter.drawText(QPointF(area.left() + metrics.averageCharWidth() * 2, y), line);
         y += metrics.height();
     }
 }
@@ -456,8 +481,9 @@ void DrawImpedancePlot(QPainter& painter, const QRectF& area, const ImpedancePlo
     const double left = metrics.horizontalAdvance(QStringLiteral("00000")) + metrics.height() * 1.5;
     const double right = phase ? left : metrics.averageCharWidth() * 3;
     const double top = metrics.height() * (plot.title.isEmpty() ? 1 : 2.5);
+    const QStringList noteLines = NoteLines(plot.notes, metrics, NoteWidth(area, metrics));
     const double bottom =
-        metrics.height() * (2.8 + double(plot.notes.size()) + (plot.notes.empty() ? 0.0 : 0.5));
+        metrics.height() * (2.8 + double(noteLines.size()) + (noteLines.empty() ? 0.0 : 0.5));
     QRectF plotArea = area.adjusted(left, top, -right, -bottom);
     if (plotArea.width() <= 0 || plotArea.height() <= 0) {
         painter.restore();
@@ -532,7 +558,7 @@ void DrawImpedancePlot(QPainter& painter, const QRectF& area, const ImpedancePlo
     if (!legendBand.isEmpty()) {
         legend.drawBand(painter, legendBand);
     }
-    DrawNotes(painter, area, plot);
+    DrawNotes(painter, area, noteLines);
     painter.restore();
 }
 

@@ -245,6 +245,25 @@ private slots:
         QCOMPARE(found ? found->topLeft() : QPointF(-1, -1), corner);
     }
 
+    // A note longer than the plot is wide is broken between words, never cut off at the edge.
+    void longNotesAreReadWhole() {
+        ImpedancePlot plot;
+        plot.curves.push_back(Resonance(50));
+        QString note = QStringLiteral("Внимание:");
+        for (int i = 0; i < 40; ++i) {
+            note += QStringLiteral(" слово");
+        }
+        plot.notes = {note};
+        const QImage image = Render(plot, QSize(500, 400));
+        // Nothing drawn in the last columns: the text ends before the edge.
+        for (int y = image.height() / 2; y < image.height(); ++y) {
+            for (int x = image.width() - 4; x < image.width(); ++x) {
+                QVERIFY2(!Near(image.pixelColor(x, y), Qt::black, 300),
+                         qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+            }
+        }
+    }
+
     // What cannot be drawn is skipped, and neither an empty plot nor a tiny area breaks it.
     void skipsWhatCannotBeDrawn() {
         ImpedancePlot plot;
