@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -164,6 +165,17 @@ Answer NoteStart(QString& folder, QString& name, Answer then) {
     };
 }
 
+// The documents folder the first dialog must start in: on Windows the shell's own, which no
+// environment variable moves; elsewhere the one initTestCase names.
+QString DocumentsFolder(const QTemporaryDir& dir) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(dir);
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+    return QDir(dir.path()).absoluteFilePath("Документы");
+#endif
+}
+
 } // namespace
 
 // The run's documents folder, named as a Russian system names it, is where the first dialog
@@ -184,9 +196,10 @@ void TestWindowFiles::theFirstDialogStartsInTheDocumentsFolder() {
     form.show();
     QString folder, name;
     QCOMPARE(ClickAnswering(form.controls().Button6, {NoteStart(folder, name, CancelDialog())}), 0);
-    QCOMPARE(folder, QDir(dir_.path()).absoluteFilePath("Документы"));
+    QCOMPARE(folder, DocumentsFolder(dir_));
+    QVERIFY(folder != QDir::currentPath());
     QCOMPARE(ClickAnswering(form.controls().Button7, {NoteStart(folder, name, CancelDialog())}), 0);
-    QCOMPARE(folder, QDir(dir_.path()).absoluteFilePath("Документы"));
+    QCOMPARE(folder, DocumentsFolder(dir_));
 }
 
 // Within one run: both dialogs start where a file was last chosen in either, and Save offers the
