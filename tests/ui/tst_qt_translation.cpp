@@ -88,7 +88,13 @@ void TestQtTranslation::saveDialogSpeaksTheSystemsLanguage() {
 void TestQtTranslation::aFoldersTypeSpeaksTheSystemsLanguage() {
     const QAbstractFileIconProvider provider;
     const QString folder = provider.type(QFileInfo(QDir::tempPath()));
-    QCOMPARE(folder, RussianSystem() ? QStringLiteral("Папка") : QStringLiteral("Folder"));
+    // Windows asks its shell, which has words of its own («Папка с файлами», "File folder").
+    const QString word = RussianSystem() ? QStringLiteral("Папка") : QStringLiteral("Folder");
+#ifdef Q_OS_WIN
+    QVERIFY2(folder.contains(word, Qt::CaseInsensitive), qPrintable(folder));
+#else
+    QCOMPARE(folder, word);
+#endif
 }
 
 QTEST_MAIN(TestQtTranslation)
