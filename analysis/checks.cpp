@@ -49,13 +49,7 @@ std::string Ru(double value, int digits = 4) {
     if (e == std::string::npos) {
         return text;
     }
-    static constexpr const char* Superscripts[] = {"⁰", "¹", "²", "³", "⁴",
-                                                   "⁵", "⁶", "⁷", "⁸", "⁹"};
-    std::string power;
-    for (char c : std::to_string(std::stoi(text.substr(e + 1)))) {
-        power += c == '-' ? "⁻" : Superscripts[c - '0'];
-    }
-    return text.substr(0, e) + "·10" + power;
+    return text.substr(0, e) + calc::TimesPowerOfTen(std::stoi(text.substr(e + 1)));
 }
 
 class Checker {

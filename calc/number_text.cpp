@@ -37,6 +37,16 @@ std::string SignificantText(double value, int significant, char separator) {
     return WithSeparator(std::string(buffer, result.ptr), separator);
 }
 
+std::string TimesPowerOfTen(int exponent) {
+    static constexpr const char* Superscripts[] = {"⁰", "¹", "²", "³", "⁴",
+                                                   "⁵", "⁶", "⁷", "⁸", "⁹"};
+    std::string power = "·10";
+    for (const char c : std::to_string(exponent)) {
+        power += c == '-' ? "⁻" : Superscripts[c - '0'];
+    }
+    return power;
+}
+
 std::string FixedText(double value, int decimals, char separator) {
     char buffer[400]; // room for 10^308 written out
     const auto result =

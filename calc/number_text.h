@@ -24,6 +24,9 @@ std::string ExactPlainText(double value);
 // significant from 1 to 17.
 std::string SignificantText(double value, int significant, char separator = '.');
 
+// "·10⁻⁷" (UTF-8): a power of ten as a reader writes it, after a mantissa.
+std::string TimesPowerOfTen(int exponent);
+
 // Exactly `decimals` digits after the separator (0 to 80), never an exponent.
 std::string FixedText(double value, int decimals, char separator = '.');
 

@@ -41,7 +41,7 @@ QString Number(double value) {
 // 142000 as "1,42·10⁵", as a reader writes it.
 QString Scientific(double value) {
     const int exponent = static_cast<int>(std::floor(std::log10(value)));
-    return Number(value / std::pow(10.0, exponent)) + TimesPowerOfTen(exponent);
+    return Number(value / std::pow(10.0, exponent)) + Text(calc::TimesPowerOfTen(exponent));
 }
 
 // Drawing in millimetres from the paper's top-left corner.

@@ -36,19 +36,10 @@ QString ShortText(double value) {
     }
     const int exponent = ExponentOf(value);
     return Utf8(calc::SignificantText(value / std::pow(10.0, exponent), 4, ',')) +
-           TimesPowerOfTen(exponent);
+           Utf8(calc::TimesPowerOfTen(exponent));
 }
 
 } // namespace
-
-QString TimesPowerOfTen(int exponent) {
-    static const QString Superscripts = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
-    QString power;
-    for (const QChar digit : QString::number(exponent)) {
-        power += digit.isDigit() ? Superscripts[digit.digitValue()] : QChar(u'⁻');
-    }
-    return QStringLiteral("·10") + power;
-}
 
 QString ValueText(double value, double uncertainty) {
     const int exponent = Plain(value) ? 0 : ExponentOf(value);
@@ -60,10 +51,10 @@ QString ValueText(double value, double uncertainty) {
                    : Utf8(shown.value) + QStringLiteral(" ± ") + Utf8(shown.uncertainty);
     }
     if (shown.uncertainty.empty()) {
-        return Utf8(shown.value) + TimesPowerOfTen(exponent);
+        return Utf8(shown.value) + Utf8(calc::TimesPowerOfTen(exponent));
     }
     return QStringLiteral("(") + Utf8(shown.value) + QStringLiteral(" ± ") +
-           Utf8(shown.uncertainty) + QStringLiteral(")") + TimesPowerOfTen(exponent);
+           Utf8(shown.uncertainty) + QStringLiteral(")") + Utf8(calc::TimesPowerOfTen(exponent));
 }
 
 ValueCell FitValueCell(double value, double uncertainty, const QFont& font,

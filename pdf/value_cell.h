@@ -11,9 +11,6 @@ namespace vufelor::pdf {
 // unit's, less a gap.
 inline constexpr double ValueColumnWidth = 34.5;
 
-// "·10⁻⁷": a power of ten as a reader writes it.
-QString TimesPowerOfTen(int exponent);
-
 // A value and its ± as the report's table writes them, with the decimal comma: plainly for the
 // sizes one reads at a glance, with a power of ten beyond them ("(5,2 ± 0,1)·10⁻⁷"), so that no
 // run of zeros pushes it into the unit's column.

@@ -1,16 +1,15 @@
 #include "sweep/reading_fields.h"
 
 #include "calc/field_numbers.h"
+#include "calc/number_text.h"
 
 #include <cmath>
 
 namespace vufelor::sweep {
 
 void ShowReading(calc::FieldAccess& fields, std::string_view name, double value) {
-    if (std::isfinite(value) && value != 0) {
-        const double scale = std::pow(
-            10.0, ReadingDigits - 1 - static_cast<int>(std::floor(std::log10(std::abs(value)))));
-        value = std::round(value * scale) / scale;
+    if (std::isfinite(value)) {
+        value = calc::NumberFromText(calc::SignificantText(value, ReadingDigits)).value_or(value);
     }
     calc::ShowNumber(fields, name, value);
 }
@@ -23,10 +22,6 @@ void FillReadings(calc::FieldAccess& fields, const CurveReadings& readings) {
     if (readings.Z1k) {
         ShowReading(fields, calc::field::Z1k, *readings.Z1k);
     }
-}
-
-void FillLoadedResonance(calc::FieldAccess& fields, const CurveReadings& loaded) {
-    ShowReading(fields, calc::field::FsLoaded, loaded.Fs);
 }
 
 } // namespace vufelor::sweep

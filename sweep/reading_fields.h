@@ -18,7 +18,4 @@ void FillReadings(calc::FieldAccess& fields, const CurveReadings& readings);
 inline constexpr int ReadingDigits = 6;
 void ShowReading(calc::FieldAccess& fields, std::string_view name, double value);
 
-// A curve measured with the added weight fills FsLoaded only.
-void FillLoadedResonance(calc::FieldAccess& fields, const CurveReadings& loaded);
-
 } // namespace vufelor::sweep

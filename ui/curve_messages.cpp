@@ -1,6 +1,13 @@
 #include "ui/curve_messages.h"
 
+#include <QLocale>
+
 namespace vufelor::ui {
+
+std::string CurveNumber(double value, int digits) {
+    return QLocale(QLocale::Russian).toString(value, 'g', digits).toStdString();
+}
+
 namespace {
 
 using sweep::CurveProblem;

@@ -6,6 +6,10 @@
 
 namespace vufelor::ui {
 
+// A number in the curve window's Russian words: `digits` significant digits, a decimal comma,
+// thousands set apart.
+std::string CurveNumber(double value, int digits = 4);
+
 // The error box's words for a curve that cannot be used, in the window's language. UTF-8.
 std::string CurveMessage(const sweep::CurveError& error);
 

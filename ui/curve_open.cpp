@@ -8,8 +8,6 @@
 #include "sweep/curve_reader.h"
 #include "ui/curve_messages.h"
 
-#include <QLocale>
-
 namespace vufelor::ui {
 namespace {
 
@@ -39,10 +37,6 @@ double TypedMass(const calc::FieldAccess& fields) {
 }
 
 constexpr auto& RatingWord = sweep::RussianRatingWord;
-
-std::string Number(double value, int digits = 4) {
-    return QLocale(QLocale::Russian).toString(value, 'g', digits).toStdString();
-}
 
 // "Подгонка модели хорошая", or "Совместная подгонка ..." when weighted curves are in the fit.
 std::string FitWords(const sweep::ModelFit& fit) {
@@ -94,14 +88,15 @@ std::string LoadedNote(const workflow::CurveOutcome& outcome) {
 void CheckNotes(const workflow::CurveChecks& checks, double re, std::vector<std::string>& notes) {
     if (const auto& c = checks.re) {
         notes.push_back(
-            c->below ? "Внимание: кривая опускается до " + Number(c->resistance) + " Ом на " +
-                           Number(c->frequency) + " Гц, на " + Number(-c->percent, 2) +
-                           " % ниже Re " + Number(re) + " Ом: проверьте Re и калибровку кривой"
-                     : "Внимание: сопротивление кривой нигде не опускается до Re " + Number(re) +
-                           " Ом, наименьшее " + Number(c->resistance) + " Ом на " +
-                           Number(c->frequency) + " Гц, на " + Number(c->percent, 2) +
-                           " % выше: сопротивление добавляют провода, токовый резистор или "
-                           "калибровка, либо Re измерено при другой температуре катушки");
+            c->below
+                ? "Внимание: кривая опускается до " + CurveNumber(c->resistance) + " Ом на " +
+                      CurveNumber(c->frequency) + " Гц, на " + CurveNumber(-c->percent, 2) +
+                      " % ниже Re " + CurveNumber(re) + " Ом: проверьте Re и калибровку кривой"
+                : "Внимание: сопротивление кривой нигде не опускается до Re " + CurveNumber(re) +
+                      " Ом, наименьшее " + CurveNumber(c->resistance) + " Ом на " +
+                      CurveNumber(c->frequency) + " Гц, на " + CurveNumber(c->percent, 2) +
+                      " % выше: сопротивление добавляют провода, токовый резистор или "
+                      "калибровка, либо Re измерено при другой температуре катушки");
     }
     for (const sweep::Comparison& c : checks.comparisons) {
         if (!c.agrees()) {
@@ -114,12 +109,12 @@ void CheckNotes(const workflow::CurveChecks& checks, double re, std::vector<std:
     if (const auto& bl = checks.forceFactor) {
         notes.push_back(
             bl->passes()
-                ? "Bl по трём кривым без модели: " + Number(bl->median) +
-                      " Тл·м, наклон по полосе " + Number(100 * bl->spread, 2) +
+                ? "Bl по трём кривым без модели: " + CurveNumber(bl->median) +
+                      " Тл·м, наклон по полосе " + CurveNumber(100 * bl->spread, 2) +
                       " %: грузы двигались вместе с диффузором"
                 : "Внимание: Bl по трём кривым без модели меняется по полосе на " +
-                      Number(100 * bl->spread, 2) + " % (допустимо " +
-                      Number(100 * sweep::ForceFactorCheck::MaximumSpread, 2) +
+                      CurveNumber(100 * bl->spread, 2) + " % (допустимо " +
+                      CurveNumber(100 * sweep::ForceFactorCheck::MaximumSpread, 2) +
                       " %): груз закреплён плохо или не по центру, масса введена неверно, или "
                       "уровень сигнала слишком велик");
     }

@@ -3,11 +3,11 @@
 #include "plot/curve_lines.h"
 #include "plot/impedance_plot.h"
 #include "sweep/driver_model.h"
+#include "ui/curve_messages.h"
 #include "ui/curve_open.h"
 #include "ui/error_box.h"
 #include "ui/window_placement.h"
 
-#include <QLocale>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
@@ -22,7 +22,7 @@ namespace {
 constexpr int ModelSteps = 500; // points of a model line across the window's plot
 
 QString Value(double value, int digits = 4) {
-    return QLocale(QLocale::Russian).toString(value, 'g', digits);
+    return QString::fromStdString(CurveNumber(value, digits));
 }
 
 std::vector<QString> Notes(const CurveSession& session) {
